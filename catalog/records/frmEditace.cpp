@@ -1,0 +1,430 @@
+#include "records/frmEditace.h"
+
+#include "VarnexEditUni.h"
+#include "common/SaveBox.h"
+#include "common/mainframe.h"
+#include "common/translation.h"
+#include "common/utility.h"
+#include "dao.h"
+#include "data/overviewquery.h"
+#include "data/recordsave.h"
+#include "data/sqlliteral.h"
+#include "mainwindow/frmPrehled.h"
+#include "msgbox.h"
+#include "system.h"
+#include "variant.h"
+#include "vberror.h"
+#include "waitcursor.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringListModel>
+#include <algorithm>
+
+namespace {
+
+QPointer<frmEditace> instance;
+
+// The design, in twips.
+constexpr int kRowStep = 360;
+constexpr int kBoxHeight = 330;
+constexpr int kNoteHeight = 1005;
+constexpr int kButtonWidth = 1215;
+constexpr int kButtonHeight = 615;
+constexpr int kButtonStep = 1290;
+constexpr int kStripWidth = 2 * kButtonStep + kButtonWidth;
+// A text field of the catalog holds this much; the database here would take more.
+constexpr int kTextLength = 50;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(sys::toPixels(left), sys::toPixels(top), sys::toPixels(width), sys::toPixels(height));
+}
+
+// Blocks the changed mark while the window itself changes a box.
+struct Quiet {
+    bool &flag;
+    bool was;
+    explicit Quiet(bool &f) : flag(f), was(f) { flag = true; }
+    ~Quiet() { flag = was; }
+};
+
+}  // namespace
+
+void PoleBox::showPopup()
+{
+    if (beforePopup)
+        beforePopup();
+    QComboBox::showPopup();
+}
+
+frmEditace &frmEditace::Form()
+{
+    if (!instance)
+        instance = new frmEditace;
+    return *instance;
+}
+
+frmEditace *frmEditace::Loaded()
+{
+    return instance.data();
+}
+
+frmEditace::frmEditace()
+{
+    setObjectName(QStringLiteral("frmEditace"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("33,Aktualizace záznamu"));
+
+    lblPopis = new QLabel(QStringLiteral("222,Popis"), this);
+    lblPopis->setObjectName(QStringLiteral("lblPopis"));
+    txtPopis = new QPlainTextEdit(this);
+    txtPopis->setObjectName(QStringLiteral("txtPopis"));
+    txtPopis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtPopis->setTabChangesFocus(true);
+    connect(txtPopis, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_zmeneno = true;
+    });
+
+    fra = new QWidget(this);
+    fra->setObjectName(QStringLiteral("fra"));
+    const auto button = [this](const char *name, const char *caption, const char *tip, int left) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), fra);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(QString::fromUtf8(tip));
+        b->setGeometry(twips(left, 0, kButtonWidth, kButtonHeight));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdSave = button("cmdSave", "20,Uložit", "351,Uložení dat", 0);
+    cmdOK = button("cmdOK", "18,OK", "353,Uložení změn a ukončení formuláře", kButtonStep);
+    cmdEnd = button("cmdEnd", "17,Konec", "346,Ukončení aktualizace", 2 * kButtonStep);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { UlozZaznam(false); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (UlozZaznam(true))
+            close();
+    });
+    connect(cmdEnd, &QPushButton::clicked, this, &QWidget::close);
+}
+
+frmEditace::~frmEditace() = default;
+
+int frmEditace::ZaokrouhliSirku(int twips)
+{
+    for (int step = 500; step <= 3000; step += 500)
+        if (twips <= step)
+            return step;
+    return 3500;
+}
+
+void frmEditace::Zobraz(qint32 pInter, bool pKopie)
+{
+    m_klic = pInter;
+    m_kopie = pKopie;
+    Form_Load();
+    if (pInter == 0 && !pKopie)
+        setWindowTitle(PrelozText(QStringLiteral("79,Editace nového záznamu")));
+    exec();
+}
+
+void frmEditace::clearRows()
+{
+    for (QLabel *l : lbl)
+        delete l;
+    for (PoleBox *b : cmb)
+        delete b;
+    lbl.clear();
+    cmb.clear();
+}
+
+void frmEditace::Form_Load()
+{
+    const Quiet loading(m_loading);
+    PrelozFormular(*this, 0);
+    clearRows();
+
+    // The overview's columns as the user sees them; with the overview closed, the
+    // section's own, at the overview's default width.
+    std::vector<int> widths;
+    if (frmPrehled *overview = frmPrehled::Loaded(); overview && SloupcePrehledu.size() > 1) {
+        m_sloupce = SloupcePrehledu;
+        m_seznamPoli = SeznamPoli;
+        for (size_t i = 1; i < m_sloupce.size(); ++i)
+            widths.push_back(overview->VEdit->ColWidth(qint32(i)));
+    } else {
+        m_sloupce.assign(1, SloupecPrehledu());
+        m_seznamPoli = QStringLiteral("Inter");
+        if (const std::optional<qint32> section = AktualniSekce()) {
+            const DotazPrehledu q = SestavDotazPrehledu(*section, NactiDefinice(*Db, *section));
+            m_sloupce = q.Sloupce;
+            m_seznamPoli = q.SeznamPoli;
+        }
+        widths.assign(m_sloupce.size() - 1, 2000);
+    }
+    m_zaznam = Db->OpenRecordset(QStringLiteral("select ") + m_seznamPoli + QStringLiteral(", poznamka from Katalog where inter=")
+                                 + CSQL(m_klic));
+    const bool filled = m_klic > 0 && !m_zaznam->Eof();
+
+    const int n = int(m_sloupce.size()) - 1;
+    const int firstColumn = n <= 2 ? n : n / 2 + 1;
+    const QFontMetrics metrics(font());
+    const auto textWidth = [&metrics](const QString &text) { return sys::toTwips(metrics.horizontalAdvance(text)); };
+    lbl.assign(2, nullptr);
+    cmb.assign(2, nullptr);
+    int w1 = 0, w2 = 0, c1 = 0, c2 = 0;
+    // Captions first, so that a column's boxes start after its widest caption.
+    for (int f = 1; f <= n; ++f) {
+        const bool second = f > firstColumn;
+        auto *caption = new QLabel(m_sloupce[size_t(f)].Titulek, this);
+        caption->setObjectName(QStringLiteral("lbl"));
+        caption->setProperty("userText", true);  // the user's caption, no message
+        (second ? w2 : w1) = std::max(second ? w2 : w1, textWidth(caption->text()));
+        lbl.push_back(caption);
+    }
+    for (int f = 1; f <= n; ++f) {
+        const bool second = f > firstColumn;
+        const int k = second ? f - firstColumn - 1 : f - 1;
+        const int top = 150 + kRowStep * k;
+        const int captionLeft = second ? w1 + 90 + 100 + c1 + 400 : 90;
+        lbl[size_t(f + 1)]->setGeometry(twips(captionLeft, top, textWidth(lbl[size_t(f + 1)]->text()) + 30, kBoxHeight - 60));
+        lbl[size_t(f + 1)]->show();
+    }
+    for (int f = 1; f <= n; ++f) {
+        const SloupecPrehledu &column = m_sloupce[size_t(f)];
+        auto *box = new PoleBox(this);
+        box->setObjectName(QStringLiteral("cmb"));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setModel(new QStringListModel(box));
+        if (auto *list = qobject_cast<QListView *>(box->view()))
+            list->setUniformItemSizes(true);
+        box->setProperty("Tag", column.Typ);
+        if (column.Typ == QLatin1String("C"))
+            box->lineEdit()->setMaxLength(kTextLength);
+        HlidejDelkuBoxu(*box->lineEdit());
+        box->setEditText(filled ? TextBunky((*m_zaznam)[f]) : QString());
+        box->beforePopup = [this, box] { cmb_DropDown(box); };
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+        connect(box, &QComboBox::editTextChanged, this, [this] {
+            if (!m_loading)
+                m_zmeneno = true;
+        });
+        cmb.push_back(box);
+    }
+    // Column 1's boxes are placed before column 2's captions are, which start after them.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int f = 1; f <= n; ++f) {
+            const bool second = f > firstColumn;
+            if (second != (pass == 1))
+                continue;
+            const int k = second ? f - firstColumn - 1 : f - 1;
+            const int top = 150 + kRowStep * k - 60;
+            const int width = ZaokrouhliSirku(widths[size_t(f - 1)] + 200);
+            const int left = second ? w1 + 90 + 100 + c1 + 400 + w2 + 100 : w1 + 190;
+            (second ? c2 : c1) = std::max(second ? c2 : c1, width);
+            cmb[size_t(f + 1)]->setGeometry(twips(left, top, width, kBoxHeight));
+            cmb[size_t(f + 1)]->show();
+            cmb[size_t(f + 1)]->raise();
+        }
+    }
+    // Column 2's captions were placed with column 1's widest box still unknown.
+    for (int f = firstColumn + 1; f <= n; ++f) {
+        QLabel *caption = lbl[size_t(f + 1)];
+        caption->move(sys::toPixels(w1 + 90 + 100 + c1 + 400), caption->y());
+    }
+
+    const int noteTop = firstColumn * kRowStep + 250;
+    lblPopis->setGeometry(twips(90, noteTop, std::max(w1 + 90, textWidth(lblPopis->text()) + 30), kBoxHeight - 60));
+    const int noteWidth = c1 + 400 + w2 + 100 + c2;
+    txtPopis->setGeometry(twips(w1 + 190, noteTop - 60, noteWidth, kNoteHeight));
+    const Variant note = filled ? m_zaznam->Fields(QStringLiteral("poznamka")).Value() : Variant::Null();
+    txtPopis->setPlainText(note.IsNull() ? QString() : note.toString());
+
+    const int width = w1 + 90 + 100 + c1 + 400 + w2 + 100 + c2 + 200;
+    const int stripTop = noteTop - 60 + kNoteHeight + 200;
+    fra->setGeometry(twips(width - (kStripWidth + 40), stripTop, kStripWidth, kButtonHeight));
+    setFixedSize(sys::toPixels(width), sys::toPixels(stripTop + kButtonHeight + 400));
+    // The focus goes round the boxes, the note and the buttons in reading order.
+    QWidget *previous = nullptr;
+    for (size_t i = 2; i < cmb.size(); ++i) {
+        if (previous)
+            setTabOrder(previous, cmb[i]);
+        previous = cmb[i];
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{txtPopis, cmdSave, cmdOK, cmdEnd}) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    if (cmb.size() > 2)
+        cmb[2]->setFocus();
+    m_zmeneno = false;
+}
+
+void frmEditace::cmb_LostFocus(PoleBox *box)
+{
+    const QString type = box->property("Tag").toString();
+    QString text = box->currentText();
+    if (type == QLatin1String("D"))
+        text = UpravDatum(text, QDate::currentDate());
+    else if (type != QLatin1String("C"))
+        text = UpravCislo(text);
+    else
+        return;
+    if (text != box->currentText())
+        box->setEditText(text);
+}
+
+void frmEditace::cmb_DropDown(PoleBox *box)
+{
+    const QString column = m_sloupce[size_t(std::find(cmb.begin(), cmb.end(), box) - cmb.begin() - 1)].Jmeno;
+    const QString kept = box->currentText();
+    QStringList values;
+    try {
+        const std::optional<qint32> section = AktualniSekce();
+        if (section) {
+            const WaitCursor wait;
+            auto rs = Db->OpenRecordset(QStringLiteral("select distinct ") + column
+                                        + QStringLiteral(" as vyber from Katalog where sekce=") + CSQL(*section)
+                                        + QStringLiteral(" order by ") + column);
+            for (; !rs->Eof(); rs->MoveNext())
+                values << TextBunky((*rs)[0]);
+        }
+    } catch (const VbError &) {
+        // no list to offer: the box keeps what was typed
+    }
+    const Quiet quiet(m_loading);
+    static_cast<QStringListModel *>(box->model())->setStringList(values);
+    box->setEditText(kept);
+    box->lineEdit()->setCursorPosition(0);
+}
+
+bool frmEditace::eventFilter(QObject *watched, QEvent *event)
+{
+    PoleBox *box = qobject_cast<PoleBox *>(watched);
+    if (!box && watched->parent())
+        box = qobject_cast<PoleBox *>(watched->parent());
+    if (box && event->type() == QEvent::KeyPress) {
+        // The window sees the keys first: Enter and Down go on to the next box, Up back,
+        // so that the arrows never browse a box's list.
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Down:
+            PosliKlavesu(9, 0);
+            return true;
+        case Qt::Key_Up:
+            PosliKlavesu(9, 256);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (box && watched == box && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        cmb_LostFocus(box);
+    return QDialog::eventFilter(watched, event);
+}
+
+QStringList frmEditace::cellTexts() const
+{
+    // Read back, so that the grid shows what a fresh load of the overview would.
+    auto rs = Db->OpenRecordset(QStringLiteral("select ") + m_seznamPoli + QStringLiteral(" from Katalog where inter=")
+                                + CSQL(m_klic));
+    QStringList texts;
+    for (int i = 0; !rs->Eof() && i < rs->FieldCount(); ++i)
+        texts << TextBunky((*rs)[i]);
+    return texts;
+}
+
+void frmEditace::PridejRadek()
+{
+    frmPrehled *overview = frmPrehled::Loaded();
+    if (!overview || m_seznamPoli != SeznamPoli)
+        return;
+    VarnexEditUni &grid = *overview->VEdit;
+    grid.AddData(cellTexts().join(QLatin1Char('\t')) + QStringLiteral("\tX"));
+    if (!grid.AddError())
+        grid.SetRecords(VarnexEditUni::CounterText(grid.LiveRows(), 0));
+}
+
+void frmEditace::PrepisRadek()
+{
+    frmPrehled *overview = frmPrehled::Loaded();
+    if (!overview || m_seznamPoli != SeznamPoli)
+        return;
+    VarnexEditUni &grid = *overview->VEdit;
+    const QStringList texts = cellTexts();
+    const QString key = QString::number(m_klic);
+    // The record's own row, wherever the cursor went meanwhile.
+    for (qint32 row = 1; row < grid.Rows(); ++row) {
+        if (grid.TMatrix(row, 0) != key)
+            continue;
+        for (qint32 c = 1; c <= grid.Cols() - 2 && c < texts.size(); ++c)
+            grid.TMatrix(row, c, texts[c]);
+        return;
+    }
+}
+
+bool frmEditace::UlozZaznam(bool quiet)
+{
+    UkladanyZaznam zaznam{m_klic, m_kopie, 0, {}, txtPopis->toPlainText()};
+    for (size_t i = 2; i < cmb.size(); ++i)
+        zaznam.Pole.push_back({m_sloupce[i - 1].Jmeno, cmb[i]->property("Tag").toString(), cmb[i]->currentText()});
+    const bool creating = m_klic == 0 || m_kopie;
+    try {
+        const std::optional<qint32> section = AktualniSekce();
+        if (!section && creating)
+            throw VbError(3265, QStringLiteral("Oskal"), PrelozText(QStringLiteral("172,Není nastavena sekce. Naveďte novou sekci a akci opakujte.")));
+        zaznam.Sekce = section.value_or(0);
+        m_klic = UlozZaznamDoKatalogu(*Ws, *Db, zaznam, QDateTime::currentDateTime());
+    } catch (const VbError &e) {
+        MsgBox(PrelozText(QStringLiteral("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.")) + QLatin1Char('\n')
+                   + e.Description(),
+               vbCritical, windowTitle());
+        return false;
+    }
+    m_kopie = m_kopie || creating;
+    // The record is stored; a grid that cannot show it shows it at its next load.
+    ignoreErrors([&] { creating ? PridejRadek() : PrepisRadek(); });
+    if (!quiet)
+        SaveBox::Form().exec();
+    m_zmeneno = false;
+    return true;
+}
+
+void frmEditace::reject()
+{
+    close();  // Escape closes through the unsaved-changes question
+}
+
+void frmEditace::closeEvent(QCloseEvent *event)
+{
+    if (m_zmeneno) {
+        switch (MsgBox(PrelozText(QStringLiteral("40,Byly provedeny změny. Uložit?")), vbYesNoCancel | vbQuestion, windowTitle())) {
+        case vbYes:
+            // Closing would lose the edits the database refused: the window stays.
+            if (!UlozZaznam(false)) {
+                event->ignore();
+                return;
+            }
+            break;
+        case vbNo:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }
+    // Accepted, the closing hides the window, which ends its modal loop; the dialog's
+    // own handler would reject() it, which closes again.
+    event->accept();
+}
