@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace dao {
+class Database;
+class Workspace;
+}
+
+// The copies of the catalog: the backup in the folder zaloha/ and the copies kept beside
+// the catalog on the way back from a repair or a restore. Every copy of a database is
+// its last committed state (dao::CopyDatabase), complete on the disk before it takes a
+// name that another step relies on. Failures are VbErrors with words for the user.
+
+// Beside the catalog: the catalog as it was before the last repair or restore, and the
+// one that was kept before that.
+QString SouborZalohyOpravy(const QString &catalog);   // QIRData.zal
+QString SouborPredchoziZalohy(const QString &catalog);  // QIRData.zdb
+
+// A backup of the catalog db has open into folder/QIRData.mdb (folder made when
+// missing). The backup that was there is kept as folder/QIRData.zal, unless it is no
+// database; the new one takes its name only once it is complete.
+void ZalohujKatalog(const dao::Database &db, const QString &folder);
+
+// Raises unless file is a catalog (its ten tables) whose data this program uses as they
+// stand (the version rule gives no conversion).
+void OverKatalog(const QString &file, int programMajor, int programMinor);
+
+// The first step of a restore, while the catalog is still in use: a copy of backup
+// beside catalog under a name of its own, checked by OverKatalog. Returns its path;
+// nothing of the catalog is changed.
+QString PripravObnovu(const QString &backup, const QString &catalog, int programMajor, int programMinor);
+
+// Puts the prepared copy in the place of the catalog that db has open and opens it in ws
+// as db. The catalog it replaces is kept (UschovejKatalog's way). Any failure puts the
+// catalog back as it was, opens it again as db where it can, and raises.
+void VymenKatalog(dao::Workspace &ws, std::unique_ptr<dao::Database> &db, const QString &prepared);
+
+// Keeps a copy of the closed catalog file as QIRData.zal beside it; the QIRData.zal that
+// was there becomes QIRData.zdb, so that one repair or restore after another never takes
+// away the way back of the one before.
+void UschovejKatalog(const QString &catalog);
+
+// A name in folder that no file has, for a file being written: base and a random tail.
+QString VolnyNazev(const QString &folder, const QString &base);
+// Renames a file over whatever has the new name, atomically, and puts the rename on the disk.
+void Prejmenuj(const QString &from, const QString &to);
