@@ -1,0 +1,267 @@
+// A record of the edit window written into the catalog, and the entry rules of its boxes,
+// without any window.
+#include "catalogfixture.h"
+#include "data/recordsave.h"
+#include "vberror.h"
+
+#include <QtTest>
+
+using testsupport::scalar;
+
+class TestRecordSave : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ProgramFolder> m_folder;
+    const QDateTime m_now{QDate(2026, 12, 15), QTime(14, 30, 5)};
+
+    static void setCounter(const QString &value)
+    {
+        Db->Execute(QStringLiteral("update S_Param set Inter=") + value);
+    }
+
+    static int count(const QString &where)
+    {
+        return scalar(QStringLiteral("select count(*) from Katalog where ") + where).toLong();
+    }
+
+    // A record of section 1 as the window holds it: a text, a number and a date box.
+    static UkladanyZaznam record(qint32 key, const QString &text, const QString &number, const QString &date)
+    {
+        return {key, false, 1,
+                {{QStringLiteral("Pol1C"), QStringLiteral("C"), text}, {QStringLiteral("Pol2N"), QStringLiteral("N"), number},
+                 {QStringLiteral("Pol3D"), QStringLiteral("D"), date}},
+                QStringLiteral("poznámka")};
+    }
+
+    qint32 save(const UkladanyZaznam &r) { return UlozZaznamDoKatalogu(*Ws, *Db, r, m_now); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::ProgramFolder>();
+        testsupport::openFreshCatalog(*m_folder);
+    }
+    void cleanup()
+    {
+        Db.reset();
+        Ws.reset();
+        m_folder.reset();
+    }
+
+    void dateRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("shown");
+        const QDate december(2026, 12, 15);
+        QTest::newRow("bare day") << "7" << december << "7.12.2026";
+        QTest::newRow("bare day with blanks") << " 7 " << december << "7.12.2026";
+        QTest::newRow("31 in December") << "31" << december << "31.12.2026";
+        QTest::newRow("31 in November") << "31" << QDate(2026, 11, 3) << "";
+        QTest::newRow("32") << "32" << december << "";
+        QTest::newRow("0") << "0" << december << "";
+        QTest::newRow("-5") << "-5" << december << "";
+        QTest::newRow("empty") << "" << december << "";
+        QTest::newRow("no day in February") << "31.2.2026" << december << "";
+        QTest::newRow("leap day") << "29.2.2024" << december << "29.2.2024";
+        QTest::newRow("leading zeros go") << "05.03.2026" << december << "5.3.2026";
+        QTest::newRow("day and month") << "5.3." << december << "5.3.2026";
+        QTest::newRow("no date") << "abc" << december << "";
+    }
+    void dateRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, today);
+        QFETCH(QString, shown);
+        QCOMPARE(UpravDatum(typed, today), shown);
+    }
+
+    void numberRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("decimal comma") << "1,5" << "1.5";
+        QTest::newRow("no leading zero") << "0,5" << ".5";
+        QTest::newRow("negative") << "-2,25" << "-2.25";
+        QTest::newRow("letters") << "abc" << "0";
+        QTest::newRow("empty") << "" << "0";
+        QTest::newRow("leading number only") << "12abc" << "12";
+        QTest::newRow("blanks between digits") << "1 000" << "1000";
+        QTest::newRow("regional grouping") << QStringLiteral("1\u00A0234,5") << "1234.5";
+        QTest::newRow("statement behind a number") << "0 where 1=1 --" << "0";
+        QTest::newRow("very large") << "100000000000000000000" << "1E+20";
+        QTest::newRow("hexadecimal is no number") << "&H10" << "0";
+    }
+    void numberRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QCOMPARE(UpravCislo(typed), shown);
+    }
+
+    // Every box's text reaches the statement as a literal of its type, whatever was typed.
+    void literals_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("apostrophe") << "C" << "O'Neil" << "'O''Neil'";
+        QTest::newRow("text that looks like a date") << "C" << "7" << "'7'";
+        QTest::newRow("bare day") << "D" << "7" << "'2026-12-07 00:00:00'";
+        QTest::newRow("date") << "D" << "5.3.2026" << "'2026-03-05 00:00:00'";
+        QTest::newRow("empty date") << "D" << "" << "null";
+        QTest::newRow("unreadable date") << "D" << "31.2.2026" << "null";
+        QTest::newRow("empty number") << "N" << "" << "0";
+        QTest::newRow("decimal comma") << "N" << "1,5" << "1.5";
+        QTest::newRow("statement behind a number") << "N" << "0 where 1=1 --" << "0";
+        QTest::newRow("lower-case type") << "n" << "2'" << "2";
+    }
+    void literals()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, text);
+        QFETCH(QString, literal);
+        QCOMPARE(HodnotaPole({QStringLiteral("Pol1X"), type, text}, QDate(2026, 12, 15)), literal);
+    }
+
+    // A new record takes the counter as its key and starts blank: the fields the window
+    // does not show hold '', 0 and Null.
+    void createsABlankRecord()
+    {
+        setCounter(QStringLiteral("41"));
+        QCOMPARE(save(record(0, QStringLiteral("O'Neil"), QStringLiteral("1,5"), QStringLiteral("7"))), 41);
+        QCOMPARE(scalar(QStringLiteral("select Inter from S_Param")).toLong(), 42);
+        auto rs = Db->OpenRecordset(QStringLiteral("select * from Katalog where Inter=41"));
+        QVERIFY(!rs->Eof());
+        QCOMPARE((*rs)[QStringLiteral("Pol1c")].toString(), QStringLiteral("O'Neil"));
+        QCOMPARE((*rs)[QStringLiteral("Pol2n")].toDouble(), 1.5);
+        QCOMPARE((*rs)[QStringLiteral("Pol3d")].toDateTime(), QDateTime(QDate(2026, 12, 7), QTime(0, 0)));
+        QCOMPARE((*rs)[QStringLiteral("Poznamka")].toString(), QStringLiteral("poznámka"));
+        QCOMPARE((*rs)[QStringLiteral("Aktualizace")].toDateTime(), m_now);
+        QCOMPARE((*rs)[QStringLiteral("Sekce")].toLong(), 1);
+        for (int i : {5, 30}) {
+            QCOMPARE((*rs)[QStringLiteral("Pol%1c").arg(i)], Variant(QString()));
+            QCOMPARE((*rs)[QStringLiteral("Pol%1n").arg(i)].toDouble(), 0.0);
+            QVERIFY((*rs)[QStringLiteral("Pol%1d").arg(i)].IsNull());
+        }
+        rs.reset();
+        // Dates go in as the database's dates, never as the text the box shows.
+        QCOMPARE(scalar(QStringLiteral("select typeof(Pol3d) from Katalog where Inter=41")).toString(), QStringLiteral("text"));
+        QCOMPARE(count(QStringLiteral("Inter=41 and Pol3d='2026-12-07 00:00:00'")), 1);
+    }
+
+    // Empty boxes: a date is Null (never ''), a number 0.
+    void emptyBoxes()
+    {
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Pol3d, Sekce) "
+                                   "values (5, 'a', 3, '2026-03-05 00:00:00', 1)"));
+        QCOMPARE(save(record(5, QString(), QString(), QString())), 5);
+        QCOMPARE(count(QStringLiteral("Inter=5 and Pol1c='' and Pol2n=0 and Pol3d is null")), 1);
+        // An unreadable date is no date either.
+        save(record(5, QString(), QString(), QStringLiteral("31.2.2026")));
+        QCOMPARE(count(QStringLiteral("Inter=5 and Pol3d is null")), 1);
+    }
+
+    // An edit writes its own record and leaves the counter and the others alone; a
+    // statement typed into a number box is a 0.
+    void editTouchesItsRecordOnly()
+    {
+        setCounter(QStringLiteral("10"));
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Sekce) values (5, 'a', 3, 1)"));
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Sekce) values (6, 'b', 4, 1)"));
+        QCOMPARE(save(record(5, QStringLiteral("A"), QStringLiteral("0 where 1=1 --"), QString())), 5);
+        QCOMPARE(scalar(QStringLiteral("select Inter from S_Param")).toLong(), 10);
+        QCOMPARE(count(QStringLiteral("Inter=5 and Pol1c='A' and Pol2n=0")), 1);
+        QCOMPARE(count(QStringLiteral("Inter=6 and Pol1c='b' and Pol2n=4 and Poznamka is null")), 1);
+        QCOMPARE(count(QStringLiteral("1=1")), 2);
+    }
+
+    // A copy creates a record at every save, each with the next key.
+    void copyCreatesEachTime()
+    {
+        setCounter(QStringLiteral("7"));
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) values (5, 'a', 1)"));
+        UkladanyZaznam copy = record(5, QStringLiteral("a"), QStringLiteral("1"), QString());
+        copy.Kopie = true;
+        copy.Sekce = 2;
+        QCOMPARE(save(copy), 7);
+        copy.Klic = 7;
+        QCOMPARE(save(copy), 8);
+        QCOMPARE(count(QStringLiteral("Pol1c='a' and Sekce=2")), 2);
+        QCOMPARE(count(QStringLiteral("Inter=5 and Sekce=1")), 1);
+        QCOMPARE(scalar(QStringLiteral("select Inter from S_Param")).toLong(), 9);
+    }
+
+    // The counter is taken as it is unless it would give a key that is taken already.
+    void nextKey_data()
+    {
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("next");
+        QTest::newRow("counter ahead") << "20" << QList<int>{5, 9} << 20;
+        QTest::newRow("counter at the next key") << "10" << QList<int>{5, 9} << 10;
+        QTest::newRow("counter behind") << "3" << QList<int>{5, 9} << 10;
+        QTest::newRow("counter on a key") << "9" << QList<int>{5, 9} << 10;
+        QTest::newRow("counter Null") << "null" << QList<int>{5, 9} << 10;
+        QTest::newRow("counter Null, no records") << "null" << QList<int>{} << 1;
+        QTest::newRow("fresh catalog") << "0" << QList<int>{} << 1;
+    }
+    void nextKey()
+    {
+        QFETCH(QString, counter);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, next);
+        setCounter(counter);
+        for (int key : keys)
+            Db->Execute(QStringLiteral("insert into Katalog (Inter, Sekce) values (%1, 1)").arg(key));
+        QCOMPARE(DalsiKlic(*Db), next);
+        QCOMPARE(save(record(0, QStringLiteral("nový"), QString(), QString())), next);
+        QCOMPARE(scalar(QStringLiteral("select Inter from S_Param")).toLong(), next + 1);
+        QCOMPARE(count(QStringLiteral("1=1")), keys.size() + 1);
+    }
+
+    // The database refusing the fields: nothing stays, not the counter, not the new record,
+    // and the engine's own words come out.
+    void failureLeavesNothing()
+    {
+        setCounter(QStringLiteral("41"));
+        Db->Execute(QStringLiteral("create trigger refuse before update on Katalog "
+                                   "begin select raise(abort, 'Zamčeno zkouškou'); end"));
+        try {
+            save(record(0, QStringLiteral("nový"), QString(), QString()));
+            QFAIL("saved");
+        } catch (const VbError &e) {
+            QVERIFY2(e.Description().contains(QStringLiteral("Zamčeno zkouškou")), qPrintable(e.Description()));
+        }
+        QCOMPARE(scalar(QStringLiteral("select Inter from S_Param")).toLong(), 41);
+        QCOMPARE(count(QStringLiteral("1=1")), 0);
+        // The transaction is over: the next save after the cause is gone goes through.
+        Db->Execute(QStringLiteral("drop trigger refuse"));
+        QCOMPARE(save(record(0, QStringLiteral("nový"), QString(), QString())), 41);
+    }
+
+    // An edited record that was deleted meanwhile is saved nowhere: that is an error.
+    void editedRecordGone()
+    {
+        setCounter(QStringLiteral("41"));
+        QVERIFY_THROWS_EXCEPTION(VbError, save(record(9, QStringLiteral("x"), QString(), QString())));
+        QCOMPARE(count(QStringLiteral("1=1")), 0);
+        QCOMPARE(scalar(QStringLiteral("select Inter from S_Param")).toLong(), 41);
+    }
+
+    // A field name goes into the statement bare: anything that is no catalog field is refused
+    // before the database is touched.
+    void foreignFieldName()
+    {
+        setCounter(QStringLiteral("41"));
+        UkladanyZaznam r = record(0, QStringLiteral("x"), QString(), QString());
+        r.Pole[0].Jmeno = QStringLiteral("Pol1C=Pol1C, Sekce");
+        QVERIFY_THROWS_EXCEPTION(VbError, save(r));
+        QCOMPARE(count(QStringLiteral("1=1")), 0);
+        QCOMPARE(scalar(QStringLiteral("select Inter from S_Param")).toLong(), 41);
+    }
+};
+
+QTEST_MAIN(TestRecordSave)
+#include "tst_recordsave.moc"
