@@ -1,0 +1,517 @@
+// The overview's commands on its records, its header events, and every command of the
+// main window reaching its window.
+#include "VarnexEditUni.h"
+#include "columntable.h"
+#include "common/mainframe.h"
+#include "data/infosettings.h"
+#include "grid.h"
+#include "mainwindow/views.h"
+#include "msgbox.h"
+#include "previewfixture.h"
+#include "records/frmVyber.h"
+#include "system.h"
+#include "testhost.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+// Answers every box as the cautious user does (No, Cancel, OK) and remembers its text.
+class CautiousBoxes : public msgbox::Answerer
+{
+public:
+    CautiousBoxes() { m_previous = msgbox::setAnswerer(this); }
+    ~CautiousBoxes() override { msgbox::setAnswerer(m_previous); }
+    msgbox::Answer answer(const msgbox::Shown &box) override
+    {
+        texts << box.text;
+        const int buttons = box.style & 7;
+        return {buttons == vbYesNo || buttons == vbYesNoCancel ? vbNo : buttons == vbOKCancel ? vbCancel : vbOK, {}};
+    }
+    QStringList texts;
+
+private:
+    msgbox::Answerer *m_previous = nullptr;
+};
+
+// Closes every dialog window as it shows and notes it: its class, and what tells which
+// record or attachment it was opened on.
+class DialogCloser : public QObject
+{
+public:
+    DialogCloser()
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QDialog *>(w);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                QString seen = QString::fromLatin1(dialog->metaObject()->className());
+                if (seen == QLatin1String("frmPriradObr"))
+                    seen += QLatin1Char('|') + dialog->findChild<QLineEdit *>(QStringLiteral("txtPopis"))->text();
+                else if (seen == QLatin1String("frmEditace"))
+                    seen += QLatin1Char('|') + dialog->windowTitle();
+                seen_ << seen;
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList seen_;
+
+private:
+    QTimer m_timer;
+};
+
+void openViewsOnRecord12()
+{
+    if (AktualniSekce() != 1) {
+        UnloadViews();
+        frmMain::Form().lblSekce->setProperty("Tag", QStringLiteral("1"));
+    }
+    frmPrehled &overview = showOverview();
+    if (!frmVyber::Loaded()) {
+        frmVyber::Form().Zobraz();
+        frmVyber::Form().NactiData();
+    }
+    frmNahled &preview = frmNahled::Form();
+    preview.Zobraz();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    goToRow(overview, 2);
+    QTRY_COMPARE(preview.tabS->count(), 4);
+    QTest::mouseClick(preview.tabS, Qt::LeftButton, {}, preview.tabS->tabRect(0).center());
+    QCOMPARE(preview.VybranaPriloha(), 1);
+}
+
+// The views that are open, each by its window.
+QList<QObject *> openViews()
+{
+    return {frmPrehled::Loaded(), frmVyber::Loaded(), frmNahled::Loaded()};
+}
+
+}  // namespace
+
+class TestOverviewActions : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> m_folder;
+
+    static QString count(const QString &sql) { return scalar(sql).toString(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folder = std::make_unique<ProgramFolder>();
+        attachmentCatalog(*m_folder);
+        Uzivatel = QStringLiteral("PC1");
+        sys::resetBeepCount();
+    }
+    void cleanup()
+    {
+        UnloadViews();
+        frmMain::Unload();
+        Db.reset();
+        Ws.reset();
+        m_folder.reset();
+    }
+
+    // Each code on record 12 with its first attachment's tab selected, or on its note tab.
+    void codesOnARecord_data()
+    {
+        QTest::addColumn<qint16>("code");
+        QTest::addColumn<bool>("noteTab");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("0 edit") << qint16(0) << false << QStringList{"frmEditace|Aktualizace záznamu"} << 0;
+        QTest::newRow("4 attachment") << qint16(4) << false << QStringList{"frmPriradObr|2,5 mm"} << 0;
+        QTest::newRow("4 on the note") << qint16(4) << true << QStringList{} << 1;
+        QTest::newRow("5 new attachment") << qint16(5) << false << QStringList{"frmPriradObr|Náhled"} << 0;
+        QTest::newRow("3 separator") << qint16(3) << false << QStringList{} << 0;
+        QTest::newRow("6 separator") << qint16(6) << false << QStringList{} << 0;
+        QTest::newRow("9 unknown") << qint16(9) << false << QStringList{} << 0;
+    }
+    void codesOnARecord()
+    {
+        QFETCH(qint16, code);
+        QFETCH(bool, noteTab);
+        QFETCH(QStringList, dialogs);
+        QFETCH(int, beeps);
+        openViewsOnRecord12();
+        frmNahled &preview = frmNahled::Form();
+        if (noteTab)
+            QTest::mouseClick(preview.tabS, Qt::LeftButton, {}, preview.tabS->tabRect(3).center());
+        testsupport::ScriptedBoxes boxes;
+        DialogCloser closer;
+        const int loads = preview.PocetNacteni;
+        sys::resetBeepCount();
+        frmPrehled::Form().vEdit_Record(code);
+        QCOMPARE(closer.seen_, dialogs);
+        QCOMPARE(sys::beepCount(), beeps);
+        // Every code ends with the preview in step with the current record.
+        QCOMPARE(preview.PocetNacteni, loads + 1);
+        QCOMPARE(preview.tabS->count(), 4);
+    }
+
+    // The copy asks first; only OK opens the edit window on the copy.
+    void copyAsksFirst()
+    {
+        openViewsOnRecord12();
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbCancel).expect(vbOK);
+        DialogCloser closer;
+        qint16 copy = 1;
+        frmPrehled::Form().vEdit_Record(copy);
+        QVERIFY(closer.seen_.isEmpty());
+        frmPrehled::Form().vEdit_Record(copy);
+        QCOMPARE(closer.seen_, QStringList{"frmEditace|Aktualizace záznamu"});
+        QCOMPARE(boxes.shown().size(), size_t(2));
+        QCOMPARE(boxes.shown()[1].text, QStringLiteral("Zkopírovat a upravit záznam?"));
+        QCOMPARE(count(QStringLiteral("select count(*) from Katalog")), QStringLiteral("3"));
+    }
+
+    // With no record in the grid, the commands on a record only beep: no window, no box,
+    // not even the preview's refresh.
+    void noRecordOnlyBeeps_data()
+    {
+        QTest::addColumn<qint16>("code");
+        for (qint16 code : {0, 1, 2, 4, 5, 7})
+            QTest::newRow(qPrintable(QString::number(code))) << code;
+    }
+    void noRecordOnlyBeeps()
+    {
+        QFETCH(qint16, code);
+        Db->Execute(QStringLiteral("delete from Katalog"));
+        frmPrehled &overview = showOverview();
+        frmNahled &preview = frmNahled::Form();
+        preview.Zobraz();
+        QTRY_VERIFY(!overview.tmr->isActive());
+        const int loads = preview.PocetNacteni;
+        testsupport::ScriptedBoxes boxes;
+        DialogCloser closer;
+        sys::resetBeepCount();
+        overview.vEdit_Record(code);
+        QCOMPARE(sys::beepCount(), 1);
+        QVERIFY(closer.seen_.isEmpty());
+        QCOMPARE(preview.PocetNacteni, loads);
+    }
+
+    // Marked rows go, each record once with its attachment rows; the other records and
+    // the attachment files stay, and the preview shows nothing of the deleted ones.
+    void deletesAMarkedRange()
+    {
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) values (14, 'D zůstane', 1)"));
+        Db->Execute(QStringLiteral("insert into Obrazky (Inter, Poradi, Soubor, Popis) values (14, 1, 'foto.JPG', 'Též')"));
+        frmPrehled &overview = showOverview();
+        frmNahled &preview = frmNahled::Form();
+        preview.Zobraz();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        FlexGrid *grid = overview.VEdit->grid();
+        clickCell(grid, 2, 1);
+        QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          cellCentre(grid, 3, 1));
+        QCOMPARE(overview.VEdit->RowSel(), 3);
+
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbYes);
+        frmMain &main = frmMain::Form();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTest::mouseClick(main.menuBar(), Qt::LeftButton, {}, main.menuBar()->actionGeometry(main.mnuKatalog->menuAction()).center());
+        QTRY_VERIFY(main.mnuKatalog->isVisible());
+        QTest::mouseClick(main.mnuKatalog, Qt::LeftButton, {}, main.mnuKatalog->actionGeometry(main.mnuDelete).center());
+        QTRY_COMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Zrušit všechny označené řádky?"));
+
+        QCOMPARE(count(QStringLiteral("select group_concat(Inter) from (select Inter from Katalog order by Inter)")),
+                 QStringLiteral("11,14"));
+        QCOMPARE(count(QStringLiteral("select group_concat(Inter) from (select distinct Inter from Obrazky order by Inter)")),
+                 QStringLiteral("14"));
+        QVERIFY(QFile::exists(m_folder->file(QStringLiteral("img/foto.JPG"))));
+        QTRY_VERIFY(!overview.tmr->isActive());
+        const qint32 key = qint32(vbVal(overview.VEdit->RData(0)));
+        QVERIFY(key == 11 || key == 14);
+        for (int t = 0; t < preview.tabS->count(); ++t)
+            QVERIFY(preview.tabS->tabText(t) != QStringLiteral("Sken") && preview.tabS->tabText(t) != QStringLiteral("Chybí"));
+    }
+
+    // A selection that finds nothing keeps the one in force, in the grid, in the control's
+    // condition and in its text alike: deleting the selected records afterwards takes
+    // only what the grid shows, never the whole section.
+    void emptyReselectionKeepsTheCondition()
+    {
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) values (15, 'Zeta', 1)"));
+        frmPrehled &overview = showOverview();
+        FlexGrid *grid = overview.VEdit->grid();
+        const auto select = [&](const char *item, const QString &value) {
+            whenPopupOpens([=](QMenu *menu) {
+                whenDialogOpens([=](QDialog *d) {
+                    QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("txt")), value);
+                    QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmd")), Qt::LeftButton);
+                });
+                clickMenuItem(menu, QLatin1String(item));
+            });
+            clickCell(grid, 0, 1, Qt::RightButton);
+        };
+        testsupport::ScriptedBoxes boxes;
+        select("mnuVyber", QStringLiteral("Zeta"));
+        QCOMPARE(keysInOrder(grid), QStringList{"15"});
+        const QString where = overview.VEdit->Where();
+        const QString text = overview.VEdit->WhereText();
+        QVERIFY(!where.isEmpty());
+        boxes.expect(vbOK);
+        select("mnuVyber", QStringLiteral("nic takoveho"));
+        QCOMPARE(boxes.shown().back().text, QStringLiteral("Zadané podmínce neodpovídá žádný záznam."));
+        QCOMPARE(keysInOrder(grid), QStringList{"15"});
+        QCOMPARE(overview.VEdit->Where(), where);
+        QCOMPARE(overview.VEdit->WhereText(), text);
+
+        boxes.expect(vbYes);
+        frmMain::Form().mnuDeleteAll_Click();
+        QCOMPARE(count(QStringLiteral("select group_concat(Inter) from (select Inter from Katalog order by Inter)")),
+                 QStringLiteral("11,12,13"));
+    }
+
+    // Column captions and alignments belong to the column's own field, whatever hidden
+    // fields stand before it; the defaults come from the same field's default definition.
+    void headersFollowTheirOwnField()
+    {
+        // Section 1: Pol1 "Název" shown; Pol2 hidden before Pol3 "Autor" and Pol4 "Rok".
+        defineField(1, 2, 2, false, QStringLiteral("Skryté"), QStringLiteral("C"));
+        defineField(1, 3, 3, true, QStringLiteral("Autor"), QStringLiteral("C"));
+        defineField(1, 4, 4, true, QStringLiteral("Rok"), QStringLiteral("N"));
+        Db->Execute(QStringLiteral("insert into Sekce values (2, 'Hudba')"));
+        defineField(2, 1, 3, true, QStringLiteral("Autor jinde"), QStringLiteral("C"));
+        for (auto [poradi, pol, nazev, zarovnani] : {std::tuple{1, 1, "Titul", "C"}, std::tuple{2, 2, "Výchozí skryté", "L"},
+                                                    std::tuple{3, 3, "Spisovatel", "R"}, std::tuple{4, 4, "Vydáno", "R"}})
+            Db->Execute(QStringLiteral("insert into VychoziDefinice (Poradi, Pol, Nazev, Zarovnani, Sekce) "
+                                       "values (%1, 'Pol%2', '%3', '%4', 1)")
+                            .arg(poradi).arg(pol).arg(QString::fromUtf8(nazev), QLatin1String(zarovnani)));
+        frmPrehled &overview = showOverview();
+        frmVyber &selection = frmVyber::Form();
+        selection.Zobraz();
+        selection.NactiData();
+        QCOMPARE(SloupcePrehledu[2].Jmeno, QStringLiteral("Pol3C"));
+
+        // The set-up dialog's defaults: columns 1..3 of 5 (key, three fields, state).
+        ColumnTable defaults(4);
+        defaults.Resize(4);
+        const char *letters[] = {"S", "L", "N", "L", "S"};
+        for (int c = 0; c <= 4; ++c) {
+            defaults(3, c) = Variant(QStringLiteral("před"));
+            defaults(4, c) = Variant(QString::fromLatin1(letters[c]));
+        }
+        overview.VEdit->DefaultHeader(defaults);
+        QCOMPARE(defaults(3, 1).toString(), QStringLiteral("Titul"));
+        QCOMPARE(defaults(4, 1).toString(), QStringLiteral("C"));
+        QCOMPARE(defaults(3, 2).toString(), QStringLiteral("Spisovatel"));
+        QCOMPARE(defaults(4, 2).toString(), QStringLiteral("N"));  // no stored alignment stays
+        QCOMPARE(defaults(3, 3).toString(), QStringLiteral("Vydáno"));
+        QCOMPARE(defaults(4, 3).toString(), QStringLiteral("R"));
+        QCOMPARE(defaults(3, 4).toString(), QStringLiteral("před"));
+
+        // The user renames column 2 and centres it; only Pol3 of section 1 changes.
+        overview.VEdit->TMatrix(0, 2, QStringLiteral("Autorka"));
+        overview.VEdit->ColAlign(2, 4);
+        Q_EMIT overview.VEdit->ChangeHeader();
+        QCOMPARE(count(QStringLiteral("select Nazev || '/' || Zarovnani from Definice where Sekce=1 and Pol='Pol3'")),
+                 QStringLiteral("Autorka/C"));
+        QCOMPARE(count(QStringLiteral("select Nazev from Definice where Sekce=1 and Pol='Pol2'")), QStringLiteral("Skryté"));
+        QCOMPARE(count(QStringLiteral("select Nazev from Definice where Sekce=2")), QStringLiteral("Autor jinde"));
+        QCOMPARE(count(QStringLiteral("select Nazev from VychoziDefinice where Pol='Pol3'")), QStringLiteral("Spisovatel"));
+        QCOMPARE(SloupcePrehledu[2].Titulek, QStringLiteral("Autorka"));
+        QCOMPARE(SloupcePrehledu[2].Zarovnani, QStringLiteral("C"));
+        QCOMPARE(SloupcePrehledu[3].Titulek, QStringLiteral("Rok"));
+        QCOMPARE(selection.lbl[2]->text(), QStringLiteral("Autorka"));
+    }
+
+    // A definitions save of a section: the views open anew and every stored overview layout
+    // of that section, for every login, takes its alignments from the definitions again.
+    void definitionsSaveReloads()
+    {
+        UlozInfo(QStringLiteral("VyberWindowShow"), QStringLiteral("True"));
+        UlozInfo(QStringLiteral("NahledWindowShow"), QStringLiteral("True"));
+        openViewsOnRecord12();
+        const QList<QObject *> before = openViews();
+        for (auto [grid, login] : {std::pair{"frmPrehled_Sekce1", "PC1"}, std::pair{"frmPrehled_Sekce1", "Jana"},
+                                   std::pair{"frmPrehled_Sekce2", "PC1"}})
+            Db->Execute(QStringLiteral("insert into S_Grid (Tridit, Nazev, Zarovnani, ColWidth, ColName, GridName, Login) "
+                                       "values (1, 'Titul', 'R', 1500, 'Katalog.Pol1C', '%1', '%2')")
+                            .arg(QLatin1String(grid), QLatin1String(login)));
+        frmMain::Form().PoUlozeniDefinic(1);
+        QCOMPARE(count(QStringLiteral("select Zarovnani from S_Grid where GridName='frmPrehled_Sekce1' and Login='Jana'")),
+                 QStringLiteral("N"));
+        QCOMPARE(count(QStringLiteral("select group_concat(Zarovnani, '') from S_Grid where GridName='frmPrehled_Sekce2'")),
+                 QStringLiteral("R"));
+        // The layout the closing overview stored is reset too: the reset came after it.
+        QCOMPARE(count(QStringLiteral("select count(*) from S_Grid where GridName='frmPrehled_Sekce1' and Zarovnani<>'N'")),
+                 QStringLiteral("0"));
+        QVERIFY(frmPrehled::Loaded() && frmVyber::Loaded() && frmNahled::Loaded());
+        for (QObject *view : openViews())
+            QVERIFY(!before.contains(view));
+        QCOMPARE(frmPrehled::Loaded()->VEdit->Rows(), 4);
+    }
+
+    // Every item of every menu of the main window, of the preview's popup and of the
+    // grid's record menu, chosen with the mouse, opens its window (or asks its question),
+    // or is disabled and says why.
+    void everyCommandReachesItsWindow()
+    {
+        Db->Execute(QStringLiteral("insert into Sekce values (2, 'Hudba')"));
+        defineField(2, 1, 1, true, QStringLiteral("Album"), QStringLiteral("C"));
+        frmMain &main = frmMain::Form();
+        openViewsOnRecord12();
+        main.NactiSekce();
+        main.NastavMenu();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+        const QMap<QString, QString> expected{
+            {"mnuSekceX", "view:frmPrehled"},
+            {"mnuNew", "frmEditace|Editace nového záznamu"},
+            {"mnuCopy", "box:Zkopírovat a upravit záznam?"},
+            {"mnuUpdate", "frmEditace|Aktualizace záznamu"},
+            {"mnuDelete", "box:Opravdu zrušit řádek?"},
+            {"mnuSekceM", "box:*"},
+            {"mnuDeleteAll", "box:*"},
+            {"mnuNahled", "frmPriradObr|2,5 mm"},
+            {"mnuNahledAdd", "frmPriradObr|Náhled"},
+            {"mnuZobrazPrehled", "view:frmPrehled"},
+            {"mnuZobrazVyber", "view:frmVyber"},
+            {"mnuZobrazNahled", "view:frmNahled"},
+            {"mnuMajitel", "frmMajitel"},
+            {"mnuNastAplikace", "frmNastav"},
+            {"mnuZaloha", "box:Provést zálohu dat na disk?"},
+            {"mnuObnova", "box:Provést obnovu*"},
+            {"mnuApl", "frmLogo"},
+            {"PopupNahled", "frmPriradObr|2,5 mm"},
+            {"PopupNahledAdd", "frmPriradObr|Náhled"},
+            {"PopupPopis", "frmEditace|Aktualizace záznamu"},
+            {"Aktualizace záznamu", "frmEditace|Aktualizace záznamu"},
+            {"Kopie záznamu", "box:Zkopírovat a upravit záznam?"},
+            {"Smazat záznam", "box:Opravdu zrušit řádek?"},
+            {"Změnit náhled", "frmPriradObr|2,5 mm"},
+            {"Přidat náhled", "frmPriradObr|Náhled"},
+        };
+        const QString later = QStringLiteral("Tento příkaz zatím není k dispozici.");
+        const QStringList disabled{"mnuExport", "mnuImport", "mnuNastKatalog", "mnuNastSekce", "PopupNahledTisk"};
+        QStringList walked;
+
+        // One item: the state set up, the item chosen by `choose`, and what came of it.
+        const auto check = [&](QAction *action, const QString &name, const std::function<void()> &choose) {
+            walked << name;
+            if (disabled.contains(name) || name == QLatin1String("Tisk detailu")) {
+                QVERIFY2(!action->isEnabled(), qPrintable(name));
+                if (name != QLatin1String("Tisk detailu"))
+                    QCOMPARE(action->toolTip(), later);
+                return;
+            }
+            QVERIFY2(action->isEnabled(), qPrintable(name));
+            QVERIFY2(expected.contains(name), qPrintable(QStringLiteral("no expectation for ") + name));
+            openViewsOnRecord12();
+            // A view command opens a view that is closed.
+            if (name == QLatin1String("mnuZobrazPrehled"))
+                frmPrehled::Unload();
+            else if (name == QLatin1String("mnuZobrazVyber"))
+                frmVyber::Unload();
+            else if (name == QLatin1String("mnuZobrazNahled"))
+                frmNahled::Unload();
+            const QList<QObject *> views = openViews();
+            CautiousBoxes boxes;
+            DialogCloser closer;
+            choose();
+            QStringList outcome;
+            const auto gather = [&] {
+                outcome = closer.seen_;
+                for (const QString &text : std::as_const(boxes.texts))
+                    outcome << QStringLiteral("box:") + text;
+                const QList<QObject *> now = openViews();
+                const char *names[] = {"frmPrehled", "frmVyber", "frmNahled"};
+                for (int i = 0; i < 3; ++i)
+                    if (now[i] && now[i] != views[i])
+                        outcome << QStringLiteral("view:") + QLatin1String(names[i]);
+                const QString want = expected.value(name);
+                for (const QString &o : std::as_const(outcome))
+                    if (want.endsWith(QLatin1Char('*')) ? o.startsWith(want.chopped(1)) : o == want)
+                        return true;
+                return false;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(gather(), qPrintable(name + QStringLiteral(": ") + outcome.join(QLatin1String(", "))),
+                                      3000);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        };
+
+        // The menu bar's menus, opened with the mouse down to the item.
+        std::function<void(QList<QMenu *>)> walk = [&](QList<QMenu *> chain) {
+            QMenu *menu = chain.back();
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                if (action->menu()) {
+                    if (action->isEnabled())
+                        walk(chain + QList<QMenu *>{action->menu()});
+                    continue;
+                }
+                const QString name = action->objectName();
+                if (name == QLatin1String("mnuEnd"))
+                    continue;  // ends the program: its own test
+                check(action, name, [&] {
+                    QTest::mouseClick(main.menuBar(), Qt::LeftButton, {},
+                                      main.menuBar()->actionGeometry(chain[0]->menuAction()).center());
+                    QTRY_VERIFY(chain[0]->isVisible());
+                    for (int i = 1; i < chain.size(); ++i) {
+                        QTest::mouseClick(chain[i - 1], Qt::LeftButton, {},
+                                          chain[i - 1]->actionGeometry(chain[i]->menuAction()).center());
+                        QTRY_VERIFY(chain[i]->isVisible());
+                    }
+                    QTest::mouseClick(chain.back(), Qt::LeftButton, {}, chain.back()->actionGeometry(action).center());
+                });
+            }
+        };
+        for (QAction *top : main.menuBar()->actions())
+            if (top->menu())
+                walk({top->menu()});
+
+        // The preview's popup, from a right click on its picture.
+        for (QAction *action : main.PopupNahledy->actions()) {
+            check(action, action->objectName(), [&] {
+                frmNahled &preview = frmNahled::Form();
+                clickAt(&preview, preview.img, Qt::RightButton, true);
+                QTRY_VERIFY(main.PopupNahledy->isVisible());
+                QTest::mouseClick(main.PopupNahledy, Qt::LeftButton, {}, main.PopupNahledy->actionGeometry(action).center());
+            });
+        }
+
+        // The grid's record menu, from a right click on the record's row.
+        openViewsOnRecord12();
+        QMenu *record = nullptr;
+        whenPopupOpens([&](QMenu *menu) { record = menu; menu->hide(); });
+        clickCell(frmPrehled::Form().VEdit->grid(), 2, 1, Qt::RightButton);
+        QTRY_VERIFY(record);
+        QTRY_VERIFY(!record->isVisible());
+        for (QAction *action : record->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QString text = action->text();
+            check(action, text, [&] {
+                whenPopupOpens([text](QMenu *menu) { clickMenuItem(menu, text); });
+                clickCell(frmPrehled::Form().VEdit->grid(), 2, 1, Qt::RightButton);
+            });
+        }
+        for (const QString &name : disabled)
+            QVERIFY2(walked.contains(name), qPrintable(name));
+        for (auto it = expected.keyBegin(); it != expected.keyEnd(); ++it)
+            QVERIFY2(walked.contains(*it), qPrintable(*it));
+    }
+};
+
+QTEST_MAIN(TestOverviewActions)
+#include "tst_overviewactions.moc"
