@@ -32,17 +32,27 @@ void OverKatalog(const QString &file, int programMajor, int programMinor);
 // nothing of the catalog is changed.
 QString PripravObnovu(const QString &backup, const QString &catalog, int programMajor, int programMinor);
 
-// Puts the prepared copy in the place of the catalog that db has open and opens it in ws
-// as db. The catalog it replaces is kept (UschovejKatalog's way). Any failure puts the
-// catalog back as it was, opens it again as db where it can, and raises.
+// Writes the prepared copy into the catalog that db has open, in place (a symbolic link
+// to the catalog stays a link, and every workstation of a shared catalog goes on in the
+// restored one), and opens it in ws as db. The catalog it replaces is kept
+// (UschovejKatalog's way), unless it holds the prepared copy's data already: then
+// nothing is written and the copies stay as they are. Any failure puts the catalog and
+// the copies back as they were, opens it again as db where it can, and raises.
 void VymenKatalog(dao::Workspace &ws, std::unique_ptr<dao::Database> &db, const QString &prepared);
 
-// Keeps a copy of the closed catalog file as QIRData.zal beside it; the QIRData.zal that
-// was there becomes QIRData.zdb, so that one repair or restore after another never takes
-// away the way back of the one before.
+// Keeps a copy of the closed catalog file as QIRData.zal beside it (beside a symbolic
+// link to it: in the program folder); the QIRData.zal that was there becomes QIRData.zdb,
+// so that one repair or restore after another never takes away the way back of the one
+// before.
 void UschovejKatalog(const QString &catalog);
 
-// A name in folder that no file has, for a file being written: base and a random tail.
+// A name in folder that no file has, for a file base being written (FileSystemObject's
+// TemporaryName), so that what a run cut short leaves can be told from every other file.
 QString VolnyNazev(const QString &folder, const QString &base);
 // Renames a file over whatever has the new name, atomically, and puts the rename on the disk.
 void Prejmenuj(const QString &from, const QString &to);
+
+// What backups, restores, repairs and release exports of this computer that were cut
+// short left in the program folder appPath, in zaloha/ and in Internet/: the copies they
+// were writing under VolnyNazev's names. For the start, before any of them runs.
+void SmazDocasneKopie(const QString &appPath);
