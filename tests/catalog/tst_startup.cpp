@@ -272,6 +272,9 @@ private Q_SLOTS:
                               << "Spuštění programu Oskal verze 3.0.4";
         QTest::newRow("no S_Param row") << "delete" << "Data nejsou kompatibilní s touto verzí programu. Aplikaci nelze spustit."
                                         << "Spuštění programu Oskal verze 3.0.4";
+        QTest::newRow("a hexadecimal major number too long: -1")
+            << "'&HFFFFFFFFFFFFFFFFF.0.4'" << "Data nejsou kompatibilní s touto verzí programu. Aplikaci nelze spustit."
+            << "Spuštění programu Oskal verze 3.0.4";
         QTest::newRow("no dot") << "'3'" << "Verzi dat nelze přečíst: 3\nProgram bude ukončen."
                                 << "Spuštění programu Oskal verze 3.0.4";
     }
@@ -315,6 +318,8 @@ private Q_SLOTS:
         QTest::newRow("English") << " 2 " << "2" << "one";
         QTest::newRow("Chinese") << "3" << "3" << "一";
         QTest::newRow("any other number") << "7" << "7" << "一";
+        // Its digits that fit 64 bits: -1.
+        QTest::newRow("a hexadecimal number too long") << "&HFFFFFFFFFFFFFFFFF" << "&HFFFFFFFFFFFFFFFFF" << "一";
     }
     void language()
     {
