@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QScreen>
 
-
 namespace {
 QPointer<QMdiArea> area;
 QPointer<QLabel> statusPanel;
