@@ -8,6 +8,7 @@
 #include "pageview.h"
 #include "printerchoice.h"
 #include "printer.h"
+#include "screenfit.h"
 #include "system.h"
 #include "vberror.h"
 #include "waitcursor.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 
 namespace tabulix {
 
@@ -155,6 +157,14 @@ void frmTisk::goToPage(int target, bool atEnd)
     }
     m_stranka = std::clamp(target, 0, PageCount() - 1);
     showPage();
+}
+
+void frmTisk::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The design's size may be more than a small screen holds: the page scrolls instead.
+    if (!event->spontaneous())
+        UmistiNaObrazovku(this);
 }
 
 void frmTisk::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -19,6 +21,14 @@ class QWidget;
 void RegistrujHlavniOkno(QMdiArea *area, QLabel *statusPanel, std::function<void()> konec);
 // Null while there is no main window.
 QMdiArea *MdiOblast();
+// Where a window of the area opens, in the area's pixels: `ulozene` reads its stored
+// place (in twips) for the room it has, the range of its corner (the area, where it
+// shows) and its largest size (in twips too); the size it gives is then kept to that room
+// and to no less than `least`. The room is what the screen's available area leaves right
+// of and below the area's corner, not the area alone: a frame maximised a moment after
+// the window shows would otherwise cost a window the size it had in it.
+QRect UmisteniVOblasti(const QMdiArea &area, const QSize &least,
+                       const std::function<QRect(const QRect &corners, const QSize &largest)> &ulozene);
 // The status bar's message: what the program is doing, nothing when it is done.
 void ZpravaStavu(const QString &text);
 // "Konec": the main window closes and the program ends.

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 // The skeleton of a program window that lives in the main window's MDI area: Form()
 // makes it on first use, Loaded() is null until then and from the moment it begins to
 // close, Unload() closes it with its frame (SingleForm).
@@ -27,12 +29,14 @@ public:
 protected:
     MdiForm() = default;
 
-    // Shows the window inside the main window's MDI area, its frame placed at `placement`
-    // (pixels) the first time; false when there is no main window, for it never shows on
-    // its own.
-    bool ZobrazVOblasti(const QRect &placement)
+    // Shows the window inside the main window's MDI area, its frame placed the first time
+    // where `ulozene` reads its stored place for the room it has (UmisteniVOblasti); false
+    // when there is no main window, for it never shows on its own.
+    bool ZobrazVOblasti(const std::function<QRect(const QRect &corners, const QSize &largest)> &ulozene)
     {
-        return placeAndShow([&](QMdiSubWindow *frame) { frame->setGeometry(placement); });
+        return placeAndShow([&](QMdiSubWindow *frame) {
+            frame->setGeometry(UmisteniVOblasti(*frame->mdiArea(), frame->minimumSizeHint(), ulozene));
+        });
     }
     // The same where the area chooses the place and only the size is given.
     bool ZobrazVOblasti(const QSize &size)

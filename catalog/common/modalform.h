@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/singleform.h"
+#include "screenfit.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QShowEvent>
 
 #include <utility>
 #include <variant>
@@ -59,6 +61,14 @@ protected:
         SingleForm<Window, QDialog>::closeEvent(event);
         if (event->isAccepted())
             this->setResult(QDialog::Rejected);
+    }
+
+    // Whatever its design's size, the window opens within the screen, its buttons in sight.
+    void showEvent(QShowEvent *event) override
+    {
+        SingleForm<Window, QDialog>::showEvent(event);
+        if (!event->spontaneous())
+            UmistiNaObrazovku(this);
     }
 
     // Centred over the window it is opened from, and owned by it.

@@ -2,6 +2,9 @@
 #include "vberror.h"
 
 #include "settings.h"
+#include "variant.h"
+
+#include <cmath>
 
 namespace {
 const QString kApp = QStringLiteral("Oskal");
@@ -25,4 +28,17 @@ void SmazInfo(const QString &key)
     } catch (const VbError &) {
         // a settings file that cannot be written: the key stays, and nothing else depends on it
     }
+}
+
+QRect NactiUmisteni(const QString &name, const QRect &defaults, const QRect &corners, const QSize &largest)
+{
+    // Compared as read, before any conversion: a number of any size (1e30) is simply out.
+    const auto stored = [&name](const char *part, int defaultValue, double least, double most) {
+        const std::optional<double> value = vbParseNumber(NactiInfo(name + QLatin1String(part)));
+        return value && *value >= least && *value <= most ? int(std::lround(*value)) : defaultValue;
+    };
+    return QRect(stored("Left", defaults.left(), corners.left(), corners.right()),
+                 stored("Top", defaults.top(), corners.top(), corners.bottom()),
+                 stored("Width", defaults.width(), 1, largest.width()),
+                 stored("Height", defaults.height(), 1, largest.height()));
 }

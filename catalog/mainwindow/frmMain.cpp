@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -84,11 +85,6 @@ QMenu *submenu(QWidget *parent, const char *name, const QString &caption)
     menu->setObjectName(QLatin1String(name));
     menu->menuAction()->setObjectName(QLatin1String(name));
     return menu;
-}
-
-int twipsSetting(const char *key, const char *defaultValue)
-{
-    return sys::toPixels(int(vbVal(NactiInfo(QLatin1String(key), QLatin1String(defaultValue)))));
 }
 
 }  // namespace
@@ -304,19 +300,24 @@ void frmMain::refreshStatus()
 void frmMain::MDIForm_Load()
 {
     // There is no help file on this platform; F1 has nothing to open.
-    const qint16 state = qint16(vbVal(NactiInfo(QStringLiteral("mdiWindowState"), QStringLiteral("0"))));
-    QRect placement(twipsSetting("mdiWindowLeft", "0"), twipsSetting("mdiWindowTop", "0"),
-                    twipsSetting("mdiWindowWidth", "12000"), twipsSetting("mdiWindowHeight", "9000"));
-    // The stored place may be on a screen that is gone, or of no size at all.
-    const QScreen *screen = QGuiApplication::screenAt(placement.center());
+    // Read as a number, never converted out of its range: only 2 (maximised) counts.
+    const bool maximised =
+        std::trunc(vbVal(NactiInfo(QStringLiteral("mdiWindowState"), QStringLiteral("0")))) == 2;
+    // A stored value that lies on none of the screens is not taken; what is taken is made
+    // usable on the screen the window's corner is on.
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const QRect desktop = primary ? primary->availableVirtualGeometry() : QRect();
+    QRect placement = sys::toPixels(NactiUmisteni(QStringLiteral("mdiWindow"), QRect(0, 0, 12000, 9000),
+                                                  sys::toTwips(desktop), sys::toTwips(desktop.size())));
+    const QScreen *screen = QGuiApplication::screenAt(placement.topLeft());
     if (!screen)
-        screen = QGuiApplication::primaryScreen();
+        screen = primary;
     if (screen)
         placement = usablePlacement(placement, screen->availableGeometry());
     resize(placement.size());
     move(placement.topLeft());
     // A window closed minimised opens normal: a start that shows no window looks like none.
-    if (state == 2)
+    if (maximised)
         setWindowState(Qt::WindowMaximized);
     NactiSekce();
     Panel(2)->setPixmap(iml.ListImages(NactenyJazyk(Jazyk)));

@@ -31,15 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-int placement(const char *key, const char *defaultValue)
-{
-    return sys::toPixels(int(vbVal(NactiInfo(QLatin1String(key), QLatin1String(defaultValue)))));
-}
-
-}  // namespace
-
 frmPrehled::frmPrehled()
 {
     setObjectName(QStringLiteral("frmPrehled"));
@@ -112,8 +103,9 @@ frmPrehled::~frmPrehled()
 
 void frmPrehled::Zobraz()
 {
-    ZobrazVOblasti(QRect(placement("PrehledWindowLeft", "0"), placement("PrehledWindowTop", "0"),
-                         placement("PrehledWindowWidth", "11800"), placement("PrehledWindowHeight", "3740")));
+    ZobrazVOblasti([](const QRect &corners, const QSize &largest) {
+        return NactiUmisteni(QStringLiteral("PrehledWindow"), QRect(0, 0, 11800, 3740), corners, largest);
+    });
 }
 
 void frmPrehled::SetFocus()

@@ -26,11 +26,6 @@
 
 namespace {
 
-int placement(const char *key, const char *defaultValue)
-{
-    return sys::toPixels(int(vbVal(NactiInfo(QLatin1String(key), QLatin1String(defaultValue)))));
-}
-
 bool settingTrue(const char *key)
 {
     return NactiInfo(QLatin1String(key), QStringLiteral("true")).toLower() == QLatin1String("true");
@@ -131,8 +126,9 @@ frmNahled::frmNahled()
 
 void frmNahled::Zobraz()
 {
-    ZobrazVOblasti(QRect(placement("NahledWindowLeft", "0"), placement("NahledWindowTop", "3750"),
-                         placement("NahledWindowWidth", "6000"), placement("NahledWindowHeight", "3900")));
+    ZobrazVOblasti([](const QRect &corners, const QSize &largest) {
+        return NactiUmisteni(QStringLiteral("NahledWindow"), QRect(0, 3750, 6000, 3900), corners, largest);
+    });
 }
 
 void frmNahled::Form_Unload()

@@ -60,11 +60,6 @@ int twips(int pixels)
     return sys::toTwips(pixels);
 }
 
-int placement(const char *key, const char *defaultValue)
-{
-    return px(int(vbVal(NactiInfo(QLatin1String(key), QLatin1String(defaultValue)))));
-}
-
 }  // namespace
 
 frmVyber::frmVyber()
@@ -111,8 +106,9 @@ frmVyber::~frmVyber() = default;
 
 void frmVyber::Zobraz()
 {
-    ZobrazVOblasti(QRect(placement("VyberWindowLeft", "6000"), placement("VyberWindowTop", "3750"),
-                         placement("VyberWindowWidth", "5800"), placement("VyberWindowHeight", "3900")));
+    ZobrazVOblasti([](const QRect &corners, const QSize &largest) {
+        return NactiUmisteni(QStringLiteral("VyberWindow"), QRect(6000, 3750, 5800, 3900), corners, largest);
+    });
 }
 
 void frmVyber::Form_Unload()

@@ -451,22 +451,27 @@ double vbVal(const QString &text)
         const int radix = radixChar == QLatin1Char('H') ? 16 : radixChar == QLatin1Char('O') ? 8 : 0;
         if (radix) {
             i += 2;
-            qint64 v = 0;
-            int digits = 0;
-            for (; i < n && digits < 16; ++i, ++digits) {
+            // The digits are read while their value fits 64 bits; the first one that would
+            // not ends the number as any other character does. Val finds a number at the
+            // start of any text and raises no error, and its callers (settings, the data's
+            // version, the engine's val()) count on that: a literal too long gives the value
+            // of its digits that fit.
+            constexpr quint64 most = std::numeric_limits<quint64>::max();
+            quint64 v = 0;
+            for (; i < n; ++i) {
                 const char16_t c = text[i].toUpper().unicode();
                 const int digit = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
-                if (digit < 0 || digit >= radix)
+                if (digit < 0 || digit >= radix || v > (most - quint64(digit)) / quint64(radix))
                     break;
-                v = v * radix + digit;
+                v = v * quint64(radix) + quint64(digit);
             }
             // Like the runtime's literals: what fits 16 bits is an Integer, 32 bits a Long,
-            // so "&HFFFF" is -1.
+            // 64 bits a LongLong, each in two's complement, so "&HFFFF" is -1.
             if (v <= 0xFFFF)
                 return double(qint16(quint16(v)));
-            if (v <= 0xFFFFFFFFLL)
+            if (v <= 0xFFFFFFFFULL)
                 return double(qint32(quint32(v)));
-            return double(v);
+            return double(qint64(v));
         }
     }
     // Blanks inside the number are skipped, as the runtime did ("1 2 3" is 123).

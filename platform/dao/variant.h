@@ -121,7 +121,8 @@ std::optional<double> vbParseNumber(const QString &text);
 std::optional<QDateTime> vbParseDate(const QString &text);
 
 // The runtime's Val: the number at the start of a text, blanks skipped, "." as the
-// decimal point, "&H" and "&O" for hexadecimal and octal; 0 when there is none.
+// decimal point, "&H" and "&O" for hexadecimal and octal; 0 when there is none. A
+// hexadecimal or octal number ends with the last digit whose value still fits 64 bits.
 double vbVal(const QString &text);
 
 // The runtime's Str for numbers: a leading blank for non-negative values, "." as the

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <Qt>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 // Small calls into the platform that the program made to the system directly.
@@ -12,12 +16,25 @@ namespace sys {
 // Form and control sizes in the program are in twips; a pixel is 15 of them at the
 // 96 dpi the layouts were drawn at.
 constexpr int TwipsPerPixel = 15;
-constexpr int toTwips(int px) { return px * TwipsPerPixel; }
+// Computed wide, so that every int converts: twips beyond an int's range stop at its end.
+constexpr int toTwips(int px)
+{
+    const long long twips = static_cast<long long>(px) * TwipsPerPixel;
+    return static_cast<int>(std::clamp<long long>(twips, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 // Rounded to the nearest pixel; with an odd divisor there are no halves to settle.
 constexpr int toPixels(int twips)
 {
-    constexpr int half = TwipsPerPixel / 2;
-    return twips >= 0 ? (twips + half) / TwipsPerPixel : -((-twips + half) / TwipsPerPixel);
+    constexpr long long half = TwipsPerPixel / 2;
+    const long long t = twips;
+    return static_cast<int>(t >= 0 ? (t + half) / TwipsPerPixel : -((-t + half) / TwipsPerPixel));
+}
+inline QSize toTwips(QSize px) { return QSize(toTwips(px.width()), toTwips(px.height())); }
+inline QSize toPixels(QSize twips) { return QSize(toPixels(twips.width()), toPixels(twips.height())); }
+inline QRect toTwips(const QRect &px) { return QRect(QPoint(toTwips(px.left()), toTwips(px.top())), toTwips(px.size())); }
+inline QRect toPixels(const QRect &twips)
+{
+    return QRect(QPoint(toPixels(twips.left()), toPixels(twips.top())), toPixels(twips.size()));
 }
 constexpr double toTwips(double px) { return px * TwipsPerPixel; }
 // Unrounded, for geometry that is computed further before it is drawn.

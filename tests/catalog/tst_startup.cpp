@@ -272,6 +272,9 @@ private Q_SLOTS:
                               << "Spuštění programu Oskal verze 3.0.4";
         QTest::newRow("no S_Param row") << "delete" << "Data nejsou kompatibilní s touto verzí programu. Aplikaci nelze spustit."
                                         << "Spuštění programu Oskal verze 3.0.4";
+        QTest::newRow("a hexadecimal major number too long: -1")
+            << "'&HFFFFFFFFFFFFFFFFF.0.4'" << "Data nejsou kompatibilní s touto verzí programu. Aplikaci nelze spustit."
+            << "Spuštění programu Oskal verze 3.0.4";
         QTest::newRow("no dot") << "'3'" << "Verzi dat nelze přečíst: 3\nProgram bude ukončen."
                                 << "Spuštění programu Oskal verze 3.0.4";
     }
@@ -315,6 +318,8 @@ private Q_SLOTS:
         QTest::newRow("English") << " 2 " << "2" << "one";
         QTest::newRow("Chinese") << "3" << "3" << "一";
         QTest::newRow("any other number") << "7" << "7" << "一";
+        // Its digits that fit 64 bits: -1.
+        QTest::newRow("a hexadecimal number too long") << "&HFFFFFFFFFFFFFFFFF" << "&HFFFFFFFFFFFFFFFFF" << "一";
     }
     void language()
     {
@@ -725,6 +730,79 @@ private Q_SLOTS:
         QCOMPARE(openViews(), views);
         QVERIFY(PrehledOtevren());
         QCOMPARE(VyberOtevren(), views.contains(QStringLiteral("frmVyber")));
+    }
+
+    // A stored place or size that no screen holds, or that is no number, is not taken: the
+    // window opens where it opens without settings, at the start and from the menu.
+    void hostileWindowSettings_data()
+    {
+        QTest::addColumn<QVariantMap>("settings");  // a null value: not stored
+        QStringList keys;
+        for (const char *window : {"mdiWindow", "PrehledWindow", "VyberWindow", "NahledWindow"})
+            for (const char *part : {"Left", "Top", "Width", "Height"})
+                keys << QLatin1String(window) + QLatin1String(part);
+        const auto everywhere = [&keys](const QString &value) {
+            QVariantMap settings;
+            for (const QString &key : keys)
+                settings.insert(key, value);
+            return settings;
+        };
+        QTest::newRow("not stored") << everywhere(QString());
+        for (const char *value : {"1e30", "-1e30", "nan", "99999999999", "-99999999999", "", "wide", "2147483648"})
+            QTest::newRow(*value ? value : "empty") << everywhere(QLatin1String(value));
+        QVariantMap mixed = everywhere(QString());
+        mixed.insert(QStringLiteral("PrehledWindowWidth"), QStringLiteral("1e30"));
+        mixed.insert(QStringLiteral("VyberWindowWidth"), QStringLiteral("-1e30"));
+        mixed.insert(QStringLiteral("NahledWindowTop"), QStringLiteral("nan"));
+        QTest::newRow("one of each window") << mixed;
+    }
+    void hostileWindowSettings()
+    {
+        QFETCH(QVariantMap, settings);
+        const auto store = [&settings] {
+            for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+                if (it.value().toString().isNull())
+                    SmazInfo(it.key());
+                else
+                    UlozInfo(it.key(), it.value().toString());
+            }
+        };
+        store();
+        withSection();
+        QVERIFY(!Main(program(), {}));
+        frmMain &main = frmMain::Form();
+        QCOMPARE(QRect(main.pos(), main.size()), QRect(0, 0, 800, 600));
+        // The defaults: 11800 x 3740 twips in the corner, 5800 x 3900 at 6000, 3750 and
+        // 6000 x 3900 at 0, 3750.
+        const std::pair<QWidget *(*)(), QRect> views[] = {
+            {[]() -> QWidget * { return frmPrehled::Loaded(); }, QRect(0, 0, 787, 249)},
+            {[]() -> QWidget * { return frmVyber::Loaded(); }, QRect(400, 250, 387, 260)},
+            {[]() -> QWidget * { return frmNahled::Loaded(); }, QRect(0, 250, 400, 260)},
+        };
+        const auto frameOf = [](QWidget *view) {
+            return view ? qobject_cast<QMdiSubWindow *>(view->parentWidget()) : nullptr;
+        };
+        for (const auto &[view, place] : views) {
+            QMdiSubWindow *frame = frameOf(view());
+            QVERIFY(frame);
+            QCOMPARE(frame->geometry(), place);
+        }
+        // Closed, they save where they were; the settings as they were, opened again from
+        // the menu.
+        for (const auto &[view, place] : views) {
+            QMdiSubWindow *frame = frameOf(view());
+            QVERIFY(frame);
+            QVERIFY(frame->close());
+        }
+        QTRY_COMPARE(openViews(), QStringList());
+        store();
+        for (QAction *item : {main.mnuZobrazPrehled, main.mnuZobrazVyber, main.mnuZobrazNahled})
+            testsupport::chooseFromMenu(main.mnuZobraz, nullptr, item);
+        for (const auto &[view, place] : views) {
+            QMdiSubWindow *frame = frameOf(view());
+            QVERIFY(frame);
+            QCOMPARE(frame->geometry(), place);
+        }
     }
 
     // The program's own icon, not the toolkit's, on the main window, on every child

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <limits>
+
 class TstSystem : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,41 @@ private Q_SLOTS:
         QVERIFY(qAbs(sys::toTwips(sys::toPixels(twips)) - twips) <= sys::TwipsPerPixel / 2);
         QCOMPARE(sys::toPixels(double(twips)), twips / 15.0);
         QCOMPARE(sys::toTwips(double(pixels) + 0.5), pixels * 15.0 + 7.5);
+    }
+
+    // Every int converts, both ways: a stored size of any value reaches the conversion.
+    void twipsAtTheEndsOfInt_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        constexpr int least = std::numeric_limits<int>::min(), most = std::numeric_limits<int>::max();
+        QTest::newRow("least int") << least << -143165577;
+        QTest::newRow("largest int") << most << 143165576;
+        QTest::newRow("one above the least") << least + 1 << -143165576;
+    }
+    void twipsAtTheEndsOfInt()
+    {
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        QCOMPARE(sys::toPixels(twips), pixels);
+    }
+    void pixelsAtTheEndsOfInt_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("twips");
+        constexpr int least = std::numeric_limits<int>::min(), most = std::numeric_limits<int>::max();
+        QTest::newRow("largest that fits") << 143165576 << 2147483640;
+        QTest::newRow("least that fits") << -143165576 << -2147483640;
+        QTest::newRow("one past the largest") << 143165577 << most;
+        QTest::newRow("one past the least") << -143165578 << least;
+        QTest::newRow("largest int") << most << most;
+        QTest::newRow("least int") << least << least;
+    }
+    void pixelsAtTheEndsOfInt()
+    {
+        QFETCH(int, pixels);
+        QFETCH(int, twips);
+        QCOMPARE(sys::toTwips(pixels), twips);
     }
 
     void beepThroughHook()

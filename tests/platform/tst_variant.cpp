@@ -323,6 +323,26 @@ private Q_SLOTS:
         QTest::newRow("second point ends") << "1.2.3" << 1.2;
         QTest::newRow("sign inside ends") << "1-2" << 1.0;
         QTest::newRow("tab and newline") << "\t\n 42" << 42.0;
+        // Hexadecimal and octal numbers longer than 64 bits end with the last digit that
+        // fits, the width rule (16, 32, 64 bits, two's complement) applied to what was read.
+        const auto digits = [](int count, char digit) { return QString(count, QLatin1Char(digit)); };
+        QTest::newRow("16 hex digits") << "&H" + digits(16, 'F') << -1.0;
+        QTest::newRow("16 hex digits, the top bit clear") << "&H7" + digits(15, 'F') << 9223372036854775807.0;
+        QTest::newRow("16 hex digits, the top bit alone") << "&H8" + digits(15, '0') << -9223372036854775808.0;
+        QTest::newRow("17 hex digits") << "&H" + digits(17, 'F') << -1.0;
+        QTest::newRow("17 hex digits, the last left over") << "&H123456789ABCDEF01" << double(0x123456789ABCDEF0LL);
+        QTest::newRow("40 hex digits") << "&H" + digits(40, 'f') << -1.0;
+        QTest::newRow("leading zeros take no room") << "&H" + digits(30, '0') + "12" << 18.0;
+        QTest::newRow("16 octal digits") << "&O" + digits(16, '7') << 281474976710655.0;
+        QTest::newRow("17 octal digits") << "&O" + digits(17, '7') << 2251799813685247.0;
+        QTest::newRow("22 octal digits, all 64 bits") << "&O1" + digits(21, '7') << -1.0;
+        QTest::newRow("22 octal digits, the last left over") << "&O2" + digits(21, '0') << 2305843009213693952.0;
+        QTest::newRow("40 octal digits") << "&O" + digits(40, '7') << 9223372036854775807.0;
+        QTest::newRow("&H alone") << "&H" << 0.0;
+        QTest::newRow("&O alone") << "&O" << 0.0;
+        QTest::newRow("&H and blanks") << "  &H  " << 0.0;
+        QTest::newRow("& alone") << "&" << 0.0;
+        QTest::newRow("&H and a letter") << "&HG1" << 0.0;
     }
     void val()
     {
