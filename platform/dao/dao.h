@@ -244,11 +244,41 @@ private:
                 quint32 length;
             } text;
         };
-        quint8 type;  // the engine's storage class
+        quint32 chunk;  // a text's chunk of the text store
+        quint8 type;    // the engine's storage class
+    };
+
+    // The rows read so far. A row is a head cell (the row id; its type says whether the
+    // row was deleted) and one cell per field; rows lie in blocks and texts in chunks
+    // that never move once written, so a long read grows without copying what it holds.
+    class RowStore
+    {
+    public:
+        void setWidth(size_t fields) { m_stride = fields + 1; }
+        size_t rows() const { return m_rows; }
+        Cell *appendRow();
+        Cell *row(size_t at) { return &m_blocks[at / kBlockRows][(at % kBlockRows) * m_stride]; }
+        const Cell *row(size_t at) const { return &m_blocks[at / kBlockRows][(at % kBlockRows) * m_stride]; }
+        void storeText(Cell &cell, const char *text, size_t length);
+        const char *text(const Cell &cell) const { return m_chunks[cell.chunk].get() + cell.text.offset; }
+        void clear();  // keeps the first block and chunk for the rows to come
+
+    private:
+        static constexpr size_t kBlockRows = 512;
+        static constexpr size_t kChunkBytes = 64 * 1024;  // under malloc's mmap threshold: reused, not faulted in anew
+        size_t m_stride = 1;
+        size_t m_rows = 0;
+        std::vector<std::unique_ptr<Cell[]>> m_blocks;
+        std::vector<std::unique_ptr<char[]>> m_chunks;
+        size_t m_chunkUsed = 0;  // of the last chunk
+        size_t m_chunkSize = 0;
     };
 
     Recordset(Database *db, sqlite3_stmt *stmt, int firstColumn, QString table, bool forwardOnly = false);
-    int rowCount() const { return int(m_cells.size() / std::max<size_t>(1, m_width)); }
+    int rowCount() const { return int(m_store.rows()); }
+    Cell &cellAt(int row, size_t field) { return m_store.row(size_t(row))[field + 1]; }
+    Cell &headAt(int row) { return m_store.row(size_t(row))[0]; }
+    bool isDeleted(int row) const { return m_store.row(size_t(row))[0].type != 0; }
     bool fetchRow();   // one more row into the buffer; false at the end
     void fetchAll();
     void finish();     // the statement is done with: the read ends
@@ -269,10 +299,7 @@ private:
     std::vector<FieldInfo> m_fields;
     QHash<QString, int> m_byName;  // lower-case name to index
     size_t m_width = 0;
-    std::vector<Cell> m_cells;
-    std::vector<qint64> m_rowids;
-    std::vector<bool> m_deleted;
-    QByteArray m_text;
+    RowStore m_store;
     int m_pos = 0;
     bool m_forwardOnly = false;
     enum class EditMode { None, Edit, Add } m_editMode = EditMode::None;

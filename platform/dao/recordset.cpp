@@ -2,10 +2,51 @@
 
 
 #include <algorithm>
+#include <cstring>
 
 namespace dao {
 
 using namespace detail;
+
+// ================================================================ RowStore
+
+Recordset::Cell *Recordset::RowStore::appendRow()
+{
+    const size_t block = m_rows / kBlockRows;
+    if (block == m_blocks.size())
+        m_blocks.push_back(std::make_unique_for_overwrite<Cell[]>(kBlockRows * m_stride));
+    Cell *row = &m_blocks[block][(m_rows % kBlockRows) * m_stride];
+    ++m_rows;
+    return row;
+}
+
+void Recordset::RowStore::storeText(Cell &cell, const char *text, size_t length)
+{
+    if (m_chunks.empty() || m_chunkSize - m_chunkUsed < length) {
+        // A text longer than a chunk gets one of its own size.
+        m_chunkSize = std::max(kChunkBytes, length);
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(m_chunkSize));
+        m_chunkUsed = 0;
+    }
+    if (length)
+        std::memcpy(m_chunks.back().get() + m_chunkUsed, text, length);
+    cell.chunk = quint32(m_chunks.size() - 1);
+    cell.text.offset = quint32(m_chunkUsed);
+    cell.text.length = quint32(length);
+    m_chunkUsed += length;
+}
+
+void Recordset::RowStore::clear()
+{
+    m_rows = 0;
+    if (m_blocks.size() > 1)
+        m_blocks.resize(1);
+    if (m_chunks.size() > 1) {
+        m_chunks.clear();
+        m_chunkSize = 0;
+    }
+    m_chunkUsed = 0;
+}
 
 // ================================================================ Recordset
 
@@ -54,6 +95,7 @@ Recordset::Recordset(Database *db, sqlite3_stmt *stmt, int firstColumn, QString 
         m_fields.push_back(std::move(f));
     }
     m_width = m_fields.size();
+    m_store.setWidth(m_width);
     m_db->m_recordsets.push_back(this);
     // Like the old engine, a new recordset stands on its first record; a failure to read
     // it (a locked or damaged file) is the opening's failure.
@@ -164,12 +206,14 @@ bool Recordset::fetchRow()
         finish();
         raise((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? err::Locked : err::General, kRecordset, text);
     }
+    Cell *row = m_store.appendRow();
+    row[0] = Cell{};
     if (m_firstColumn)
-        m_rowids.push_back(sqlite3_column_int64(m_stmt, 0));
-    m_deleted.push_back(false);
+        row[0].i = sqlite3_column_int64(m_stmt, 0);
     for (size_t i = 0; i < m_width; ++i) {
         const int column = int(i) + m_firstColumn;
-        Cell cell{};
+        Cell &cell = row[i + 1];
+        cell = Cell{};
         cell.type = quint8(sqlite3_column_type(m_stmt, column));
         switch (cell.type) {
         case SQLITE_INTEGER: cell.i = sqlite3_column_int64(m_stmt, column); break;
@@ -177,14 +221,10 @@ bool Recordset::fetchRow()
         case SQLITE_NULL: break;
         default: {
             const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-            const int length = sqlite3_column_bytes(m_stmt, column);
             cell.type = SQLITE_TEXT;
-            cell.text.offset = quint32(m_text.size());
-            cell.text.length = quint32(length);
-            m_text.append(text, length);
+            m_store.storeText(cell, text, size_t(sqlite3_column_bytes(m_stmt, column)));
         }
         }
-        m_cells.push_back(cell);
     }
     return true;
 }
@@ -206,7 +246,7 @@ void Recordset::checkCurrent() const
     checkOpen();
     if (Eof() || Bof())
         noCurrentRecord();
-    if (m_deleted[size_t(m_pos)])
+    if (isDeleted(m_pos))
         raise(err::RecordDeleted, kRecordset, QStringLiteral("Record is deleted."));
 }
 
@@ -215,7 +255,7 @@ void Recordset::skipDeleted(int step)
     while (m_pos >= 0) {
         if (m_pos >= rowCount() && !fetchRow())
             return;
-        if (!m_deleted[size_t(m_pos)])
+        if (!isDeleted(m_pos))
             return;
         m_pos += step;
     }
@@ -239,10 +279,7 @@ void Recordset::MoveNext()
     CancelUpdate();
     if (m_forwardOnly) {
         // The record left behind is dropped: only the current one is kept.
-        m_cells.clear();
-        m_text.resize(0);
-        m_rowids.clear();
-        m_deleted.clear();
+        m_store.clear();
         m_pos = 0;
         fetchRow();
         return;
@@ -304,7 +341,7 @@ Variant Recordset::value(int index) const
     if (m_editMode == EditMode::Add)
         return Variant::Null();
     checkCurrent();
-    return cellValue(m_cells[size_t(m_pos) * m_width + size_t(index)], m_fields[size_t(index)].type);
+    return cellValue(m_store.row(size_t(m_pos))[index + 1], m_fields[size_t(index)].type);
 }
 
 Variant Recordset::cellValue(const Cell &cell, int type) const
@@ -345,7 +382,7 @@ Variant Recordset::cellValue(const Cell &cell, int type) const
         default: return Variant(cell.d);
         }
     default: {
-        const char *text = m_text.constData() + cell.text.offset;
+        const char *text = m_store.text(cell);
         const int length = int(cell.text.length);
         if (type == dbDate) {
             if (const auto d = isoDate(text, length))
@@ -381,9 +418,7 @@ void Recordset::storeCell(Cell &cell, const Variant &v)
     case vbString: case vbDate: {
         const QByteArray u = v.VarType() == vbDate ? isoText(v.toDate()).toUtf8() : v.stringValue().toUtf8();
         cell.type = SQLITE_TEXT;
-        cell.text.offset = quint32(m_text.size());
-        cell.text.length = quint32(u.size());
-        m_text.append(u);
+        m_store.storeText(cell, u.constData(), size_t(u.size()));
         break;
     }
     default: cell.type = SQLITE_FLOAT; cell.d = v.toDouble(); break;
@@ -472,13 +507,13 @@ void Recordset::Update()
     for (const Variant &v : values)
         bindVariant(stmt, param++, v);
     if (m_editMode == EditMode::Edit)
-        sqlite3_bind_int64(stmt, param, m_rowids[size_t(m_pos)]);
+        sqlite3_bind_int64(stmt, param, headAt(m_pos).i);
     int rc = sqlite3_step(stmt);
     if (m_editMode == EditMode::Edit) {
         if (rc == SQLITE_DONE)  // the row is gone behind the recordset: nothing was saved
             raise(err::RecordDeleted, kRecordset, QStringLiteral("Record is deleted."));
         if (rc == SQLITE_ROW) {
-            m_rowids[size_t(m_pos)] = sqlite3_column_int64(stmt, 0);
+            headAt(m_pos).i = sqlite3_column_int64(stmt, 0);
             rc = sqlite3_step(stmt);
         }
     }
@@ -486,7 +521,7 @@ void Recordset::Update()
         raiseEngine(db, rc, kRecordset);
     if (m_editMode == EditMode::Edit)
         for (size_t k = 0; k < changed.size(); ++k)
-            storeCell(m_cells[size_t(m_pos) * m_width + changed[k]], values[k]);
+            storeCell(cellAt(m_pos, changed[k]), values[k]);
     CancelUpdate();
 }
 
@@ -499,11 +534,11 @@ void Recordset::Delete()
     m_db->finishReads();
     sqlite3_stmt *stmt = prepareOne(db, QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(quoted(m_table)), kRecordset);
     StatementGuard guard{stmt};
-    sqlite3_bind_int64(stmt, 1, m_rowids[size_t(m_pos)]);
+    sqlite3_bind_int64(stmt, 1, headAt(m_pos).i);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE)
         raiseEngine(db, rc, kRecordset);
-    m_deleted[size_t(m_pos)] = true;
+    headAt(m_pos).type = 1;
     if (sqlite3_changes(db) != 1)
         raise(err::RecordDeleted, kRecordset, QStringLiteral("Record is deleted."));
 }
