@@ -3,6 +3,7 @@
 #include "variant.h"
 #include "vberror.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -235,17 +236,18 @@ private:
     friend class Database;
     friend class Field;
 
-    struct Cell {
-        union {
-            qint64 i;
-            double d;
-            struct {
-                quint32 offset;
-                quint32 length;
-            } text;
-        };
-        quint32 chunk;  // a text's chunk of the text store
-        quint8 type;    // the engine's storage class
+    // One value as the engine gave it; what kind of value it is, is kept beside it.
+    union Cell {
+        qint64 i;
+        double d;
+        struct {
+            quint32 chunk;
+            quint32 offset;  // in the chunk: the length, then the bytes
+        } text;
+    };
+    struct CellRef {
+        Cell &cell;
+        quint8 &type;  // the engine's storage class
     };
 
     // The rows read so far. A row is a head cell (the row id; its type says whether the
@@ -256,29 +258,55 @@ private:
     public:
         void setWidth(size_t fields) { m_stride = fields + 1; }
         size_t rows() const { return m_rows; }
-        Cell *appendRow();
-        Cell *row(size_t at) { return &m_blocks[at / kBlockRows][(at % kBlockRows) * m_stride]; }
-        const Cell *row(size_t at) const { return &m_blocks[at / kBlockRows][(at % kBlockRows) * m_stride]; }
+        size_t appendRow();
+        // Column 0 is the row's head, the fields follow.
+        CellRef at(size_t row, size_t column)
+        {
+            const Block &b = m_blocks[row / kBlockRows];
+            const size_t k = (row % kBlockRows) * m_stride + column;
+            return {b.cells[k], b.types[k]};
+        }
+        const Cell &cell(size_t row, size_t column) const
+        {
+            return m_blocks[row / kBlockRows].cells[(row % kBlockRows) * m_stride + column];
+        }
+        quint8 type(size_t row, size_t column) const
+        {
+            return m_blocks[row / kBlockRows].types[(row % kBlockRows) * m_stride + column];
+        }
         void storeText(Cell &cell, const char *text, size_t length);
-        const char *text(const Cell &cell) const { return m_chunks[cell.chunk].get() + cell.text.offset; }
-        void clear();  // keeps the first block and chunk for the rows to come
+        QByteArrayView text(const Cell &cell) const;
+        void clear();  // every row gone; the first region's memory kept for the rows to come
 
     private:
         static constexpr size_t kBlockRows = 512;
-        static constexpr size_t kChunkBytes = 64 * 1024;  // under malloc's mmap threshold: reused, not faulted in anew
+        static constexpr size_t kChunkBytes = 64 * 1024;
+        struct Block {
+            Cell *cells;
+            quint8 *types;
+        };
+        struct Free {
+            void operator()(char *p) const;
+        };
+        char *take(size_t bytes);
         size_t m_stride = 1;
         size_t m_rows = 0;
-        std::vector<std::unique_ptr<Cell[]>> m_blocks;
-        std::vector<std::unique_ptr<char[]>> m_chunks;
+        std::vector<Block> m_blocks;
+        std::vector<char *> m_chunks;
         size_t m_chunkUsed = 0;  // of the last chunk
         size_t m_chunkSize = 0;
+        // The memory of blocks and chunks, taken a region at a time and given back with
+        // the store; a text too long for a chunk has an allocation of its own.
+        std::vector<std::unique_ptr<char, Free>> m_regions;
+        size_t m_regionUsed = 0, m_regionSize = 0, m_regionBytes = 0;
+        std::vector<std::unique_ptr<char[]>> m_long;
     };
 
     Recordset(Database *db, sqlite3_stmt *stmt, int firstColumn, QString table, bool forwardOnly = false);
     int rowCount() const { return int(m_store.rows()); }
-    Cell &cellAt(int row, size_t field) { return m_store.row(size_t(row))[field + 1]; }
-    Cell &headAt(int row) { return m_store.row(size_t(row))[0]; }
-    bool isDeleted(int row) const { return m_store.row(size_t(row))[0].type != 0; }
+    CellRef fieldAt(int row, size_t field) { return m_store.at(size_t(row), field + 1); }
+    qint64 &rowidAt(int row) { return m_store.at(size_t(row), 0).cell.i; }
+    bool isDeleted(int row) const { return m_store.type(size_t(row), 0) != 0; }
     bool fetchRow();   // one more row into the buffer; false at the end
     void fetchAll();
     void finish();     // the statement is done with: the read ends
@@ -286,9 +314,9 @@ private:
     void checkCurrent() const;
     int indexOf(const QString &name) const;
     Variant value(int index) const;
-    Variant cellValue(const Cell &cell, int type) const;
+    Variant cellValue(const Cell &cell, quint8 storage, int type) const;
     void setValue(int index, const Variant &v);
-    void storeCell(Cell &cell, const Variant &v);
+    void storeCell(CellRef cell, const Variant &v);
     void skipDeleted(int step);
 
     Database *m_db;
