@@ -352,6 +352,9 @@ int main(int argc, char **argv)
         const Figure rawRead = measure(timed([&] { return streamRaw(raw, nullptr, 0); }));
         print("   bare SQLite API, the same conversions", rawRead, n);
         std::printf("  ratio layer/raw (medians): %.2f (goal <= 1.5)\n", layer.median / rawRead.median);
+        const Figure forward =
+            measure(timed([&] { return streamLayer(*db, kStreamSql, dao::dbOpenForwardOnly, nullptr, 0); }));
+        print("   Recordset (forward only), the same", forward, n);
         const Figure snapshot =
             measure(timed([&] { return streamLayer(*db, kStreamSql, dao::dbOpenSnapshot, nullptr, 0); }));
         print("   Recordset (snapshot), the same", snapshot, n);

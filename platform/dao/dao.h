@@ -3,6 +3,7 @@
 #include "variant.h"
 #include "vberror.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -235,20 +236,77 @@ private:
     friend class Database;
     friend class Field;
 
-    struct Cell {
-        union {
-            qint64 i;
-            double d;
-            struct {
-                quint32 offset;
-                quint32 length;
-            } text;
+    // One value as the engine gave it; what kind of value it is, is kept beside it.
+    union Cell {
+        qint64 i;
+        double d;
+        struct {
+            quint32 chunk;
+            quint32 offset;  // in the chunk: the length, then the bytes
+        } text;
+    };
+    struct CellRef {
+        Cell &cell;
+        quint8 &type;  // the engine's storage class
+    };
+
+    // The rows read so far. A row is a head cell (the row id; its type says whether the
+    // row was deleted) and one cell per field; rows lie in blocks and texts in chunks
+    // that never move once written, so a long read grows without copying what it holds.
+    class RowStore
+    {
+    public:
+        void setWidth(size_t fields) { m_stride = fields + 1; }
+        size_t rows() const { return m_rows; }
+        size_t appendRow();
+        // Column 0 is the row's head, the fields follow.
+        CellRef at(size_t row, size_t column)
+        {
+            const Block &b = m_blocks[row / kBlockRows];
+            const size_t k = (row % kBlockRows) * m_stride + column;
+            return {b.cells[k], b.types[k]};
+        }
+        const Cell &cell(size_t row, size_t column) const
+        {
+            return m_blocks[row / kBlockRows].cells[(row % kBlockRows) * m_stride + column];
+        }
+        quint8 type(size_t row, size_t column) const
+        {
+            return m_blocks[row / kBlockRows].types[(row % kBlockRows) * m_stride + column];
+        }
+        void storeText(Cell &cell, const char *text, size_t length);
+        QByteArrayView text(const Cell &cell) const;
+        void clear();  // every row gone; the first region's memory kept for the rows to come
+
+    private:
+        static constexpr size_t kBlockRows = 512;
+        static constexpr size_t kChunkBytes = 64 * 1024;
+        struct Block {
+            Cell *cells;
+            quint8 *types;
         };
-        quint8 type;  // the engine's storage class
+        struct Free {
+            void operator()(char *p) const;
+        };
+        char *take(size_t bytes);
+        size_t m_stride = 1;
+        size_t m_rows = 0;
+        std::vector<Block> m_blocks;
+        std::vector<char *> m_chunks;
+        size_t m_chunkUsed = 0;  // of the last chunk
+        size_t m_chunkSize = 0;
+        // The memory of blocks and chunks, taken a region at a time and given back with
+        // the store; a text too long for a chunk has an allocation of its own.
+        std::vector<std::unique_ptr<char, Free>> m_regions;
+        size_t m_regionUsed = 0, m_regionSize = 0, m_regionBytes = 0;
+        std::vector<std::unique_ptr<char[]>> m_long;
     };
 
     Recordset(Database *db, sqlite3_stmt *stmt, int firstColumn, QString table, bool forwardOnly = false);
-    int rowCount() const { return int(m_cells.size() / std::max<size_t>(1, m_width)); }
+    int rowCount() const { return int(m_store.rows()); }
+    CellRef fieldAt(int row, size_t field) { return m_store.at(size_t(row), field + 1); }
+    qint64 &rowidAt(int row) { return m_store.at(size_t(row), 0).cell.i; }
+    bool isDeleted(int row) const { return m_store.type(size_t(row), 0) != 0; }
     bool fetchRow();   // one more row into the buffer; false at the end
     void fetchAll();
     void finish();     // the statement is done with: the read ends
@@ -256,9 +314,9 @@ private:
     void checkCurrent() const;
     int indexOf(const QString &name) const;
     Variant value(int index) const;
-    Variant cellValue(const Cell &cell, int type) const;
+    Variant cellValue(const Cell &cell, quint8 storage, int type) const;
     void setValue(int index, const Variant &v);
-    void storeCell(Cell &cell, const Variant &v);
+    void storeCell(CellRef cell, const Variant &v);
     void skipDeleted(int step);
 
     Database *m_db;
@@ -269,10 +327,7 @@ private:
     std::vector<FieldInfo> m_fields;
     QHash<QString, int> m_byName;  // lower-case name to index
     size_t m_width = 0;
-    std::vector<Cell> m_cells;
-    std::vector<qint64> m_rowids;
-    std::vector<bool> m_deleted;
-    QByteArray m_text;
+    RowStore m_store;
     int m_pos = 0;
     bool m_forwardOnly = false;
     enum class EditMode { None, Edit, Add } m_editMode = EditMode::None;

@@ -2,10 +2,112 @@
 
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace dao {
 
 using namespace detail;
+
+// ================================================================ RowStore
+
+namespace {
+
+constexpr size_t kSmallRegion = 256 * 1024;
+constexpr size_t kHugePage = 2 * 1024 * 1024;
+
+}  // namespace
+
+void Recordset::RowStore::Free::operator()(char *p) const
+{
+    std::free(p);
+}
+
+char *Recordset::RowStore::take(size_t bytes)
+{
+    bytes = (bytes + 15) & ~size_t(15);
+    if (m_regions.empty() || m_regionSize - m_regionUsed < bytes) {
+        // Once a read holds some megabytes it takes its memory in huge pages where the
+        // kernel has them: a million rows are faulted in a few hundred times, not some
+        // hundred thousand, which is most of what keeping them costs.
+        const bool large = m_regionBytes >= 2 * kHugePage;
+        const size_t unit = large ? kHugePage : kSmallRegion;
+        const size_t size = (std::max(bytes, unit) + unit - 1) / unit * unit;
+        void *p = nullptr;
+        if (posix_memalign(&p, large ? kHugePage : 16, size) != 0)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (large)
+            madvise(p, size, MADV_HUGEPAGE);
+#endif
+        m_regions.emplace_back(static_cast<char *>(p));
+        m_regionSize = size;
+        m_regionUsed = 0;
+        m_regionBytes += size;
+    }
+    char *at = m_regions.back().get() + m_regionUsed;
+    m_regionUsed += bytes;
+    return at;
+}
+
+size_t Recordset::RowStore::appendRow()
+{
+    if (m_rows / kBlockRows == m_blocks.size()) {
+        const size_t cells = kBlockRows * m_stride;
+        char *memory = take(cells * (sizeof(Cell) + 1));
+        m_blocks.push_back({reinterpret_cast<Cell *>(memory), reinterpret_cast<quint8 *>(memory + cells * sizeof(Cell))});
+    }
+    return m_rows++;
+}
+
+void Recordset::RowStore::storeText(Cell &cell, const char *text, size_t length)
+{
+    const size_t needed = sizeof(quint32) + length;
+    if (m_chunks.empty() || m_chunkSize - m_chunkUsed < needed) {
+        if (needed > kChunkBytes) {
+            m_long.push_back(std::make_unique_for_overwrite<char[]>(needed));
+            m_chunks.push_back(m_long.back().get());
+            m_chunkSize = needed;
+        } else {
+            m_chunks.push_back(take(kChunkBytes));
+            m_chunkSize = kChunkBytes;
+        }
+        m_chunkUsed = 0;
+    }
+    char *at = m_chunks.back() + m_chunkUsed;
+    const quint32 n = quint32(length);
+    std::memcpy(at, &n, sizeof n);
+    if (length)
+        std::memcpy(at + sizeof n, text, length);
+    cell.text.chunk = quint32(m_chunks.size() - 1);
+    cell.text.offset = quint32(m_chunkUsed);
+    m_chunkUsed += needed;
+}
+
+QByteArrayView Recordset::RowStore::text(const Cell &cell) const
+{
+    const char *at = m_chunks[cell.text.chunk] + cell.text.offset;
+    quint32 n;
+    std::memcpy(&n, at, sizeof n);
+    return QByteArrayView(at + sizeof n, qsizetype(n));
+}
+
+void Recordset::RowStore::clear()
+{
+    m_rows = 0;
+    m_blocks.clear();
+    m_chunks.clear();
+    m_long.clear();
+    m_chunkUsed = m_chunkSize = 0;
+    if (m_regions.size() > 1)
+        m_regions.resize(1);
+    if (!m_regions.empty()) {
+        m_regionUsed = 0;
+        m_regionBytes = m_regionSize;
+    }
+}
 
 // ================================================================ Recordset
 
@@ -54,6 +156,7 @@ Recordset::Recordset(Database *db, sqlite3_stmt *stmt, int firstColumn, QString 
         m_fields.push_back(std::move(f));
     }
     m_width = m_fields.size();
+    m_store.setWidth(m_width);
     m_db->m_recordsets.push_back(this);
     // Like the old engine, a new recordset stands on its first record; a failure to read
     // it (a locked or damaged file) is the opening's failure.
@@ -164,27 +267,24 @@ bool Recordset::fetchRow()
         finish();
         raise((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? err::Locked : err::General, kRecordset, text);
     }
-    if (m_firstColumn)
-        m_rowids.push_back(sqlite3_column_int64(m_stmt, 0));
-    m_deleted.push_back(false);
+    const size_t row = m_store.appendRow();
+    CellRef head = m_store.at(row, 0);
+    head.type = 0;
+    head.cell.i = m_firstColumn ? sqlite3_column_int64(m_stmt, 0) : 0;
     for (size_t i = 0; i < m_width; ++i) {
         const int column = int(i) + m_firstColumn;
-        Cell cell{};
-        cell.type = quint8(sqlite3_column_type(m_stmt, column));
-        switch (cell.type) {
+        auto [cell, type] = m_store.at(row, i + 1);
+        type = quint8(sqlite3_column_type(m_stmt, column));
+        switch (type) {
         case SQLITE_INTEGER: cell.i = sqlite3_column_int64(m_stmt, column); break;
         case SQLITE_FLOAT: cell.d = sqlite3_column_double(m_stmt, column); break;
         case SQLITE_NULL: break;
         default: {
             const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-            const int length = sqlite3_column_bytes(m_stmt, column);
-            cell.type = SQLITE_TEXT;
-            cell.text.offset = quint32(m_text.size());
-            cell.text.length = quint32(length);
-            m_text.append(text, length);
+            type = SQLITE_TEXT;
+            m_store.storeText(cell, text, size_t(sqlite3_column_bytes(m_stmt, column)));
         }
         }
-        m_cells.push_back(cell);
     }
     return true;
 }
@@ -206,7 +306,7 @@ void Recordset::checkCurrent() const
     checkOpen();
     if (Eof() || Bof())
         noCurrentRecord();
-    if (m_deleted[size_t(m_pos)])
+    if (isDeleted(m_pos))
         raise(err::RecordDeleted, kRecordset, QStringLiteral("Record is deleted."));
 }
 
@@ -215,7 +315,7 @@ void Recordset::skipDeleted(int step)
     while (m_pos >= 0) {
         if (m_pos >= rowCount() && !fetchRow())
             return;
-        if (!m_deleted[size_t(m_pos)])
+        if (!isDeleted(m_pos))
             return;
         m_pos += step;
     }
@@ -239,10 +339,7 @@ void Recordset::MoveNext()
     CancelUpdate();
     if (m_forwardOnly) {
         // The record left behind is dropped: only the current one is kept.
-        m_cells.clear();
-        m_text.resize(0);
-        m_rowids.clear();
-        m_deleted.clear();
+        m_store.clear();
         m_pos = 0;
         fetchRow();
         return;
@@ -304,12 +401,13 @@ Variant Recordset::value(int index) const
     if (m_editMode == EditMode::Add)
         return Variant::Null();
     checkCurrent();
-    return cellValue(m_cells[size_t(m_pos) * m_width + size_t(index)], m_fields[size_t(index)].type);
+    const size_t row = size_t(m_pos), column = size_t(index) + 1;
+    return cellValue(m_store.cell(row, column), m_store.type(row, column), m_fields[size_t(index)].type);
 }
 
-Variant Recordset::cellValue(const Cell &cell, int type) const
+Variant Recordset::cellValue(const Cell &cell, quint8 storage, int type) const
 {
-    switch (cell.type) {
+    switch (storage) {
     case SQLITE_NULL:
         return Variant::Null();
     case SQLITE_INTEGER:
@@ -345,8 +443,9 @@ Variant Recordset::cellValue(const Cell &cell, int type) const
         default: return Variant(cell.d);
         }
     default: {
-        const char *text = m_text.constData() + cell.text.offset;
-        const int length = int(cell.text.length);
+        const QByteArrayView stored = m_store.text(cell);
+        const char *text = stored.data();
+        const int length = int(stored.size());
         if (type == dbDate) {
             if (const auto d = isoDate(text, length))
                 return Variant::fromDate(*d);
@@ -371,22 +470,20 @@ Variant Recordset::cellValue(const Cell &cell, int type) const
     }
 }
 
-void Recordset::storeCell(Cell &cell, const Variant &v)
+void Recordset::storeCell(CellRef ref, const Variant &v)
 {
-    cell = Cell{};
+    Cell &cell = ref.cell;
     switch (v.VarType()) {
-    case vbEmpty: case vbNull: cell.type = SQLITE_NULL; break;
-    case vbBoolean: cell.type = SQLITE_INTEGER; cell.i = v.toBool() ? 1 : 0; break;
-    case vbInteger: case vbLong: case vbByte: cell.type = SQLITE_INTEGER; cell.i = v.toLong(); break;
+    case vbEmpty: case vbNull: ref.type = SQLITE_NULL; break;
+    case vbBoolean: ref.type = SQLITE_INTEGER; cell.i = v.toBool() ? 1 : 0; break;
+    case vbInteger: case vbLong: case vbByte: ref.type = SQLITE_INTEGER; cell.i = v.toLong(); break;
     case vbString: case vbDate: {
         const QByteArray u = v.VarType() == vbDate ? isoText(v.toDate()).toUtf8() : v.stringValue().toUtf8();
-        cell.type = SQLITE_TEXT;
-        cell.text.offset = quint32(m_text.size());
-        cell.text.length = quint32(u.size());
-        m_text.append(u);
+        ref.type = SQLITE_TEXT;
+        m_store.storeText(cell, u.constData(), size_t(u.size()));
         break;
     }
-    default: cell.type = SQLITE_FLOAT; cell.d = v.toDouble(); break;
+    default: ref.type = SQLITE_FLOAT; cell.d = v.toDouble(); break;
     }
 }
 
@@ -472,13 +569,13 @@ void Recordset::Update()
     for (const Variant &v : values)
         bindVariant(stmt, param++, v);
     if (m_editMode == EditMode::Edit)
-        sqlite3_bind_int64(stmt, param, m_rowids[size_t(m_pos)]);
+        sqlite3_bind_int64(stmt, param, rowidAt(m_pos));
     int rc = sqlite3_step(stmt);
     if (m_editMode == EditMode::Edit) {
         if (rc == SQLITE_DONE)  // the row is gone behind the recordset: nothing was saved
             raise(err::RecordDeleted, kRecordset, QStringLiteral("Record is deleted."));
         if (rc == SQLITE_ROW) {
-            m_rowids[size_t(m_pos)] = sqlite3_column_int64(stmt, 0);
+            rowidAt(m_pos) = sqlite3_column_int64(stmt, 0);
             rc = sqlite3_step(stmt);
         }
     }
@@ -486,7 +583,7 @@ void Recordset::Update()
         raiseEngine(db, rc, kRecordset);
     if (m_editMode == EditMode::Edit)
         for (size_t k = 0; k < changed.size(); ++k)
-            storeCell(m_cells[size_t(m_pos) * m_width + changed[k]], values[k]);
+            storeCell(fieldAt(m_pos, changed[k]), values[k]);
     CancelUpdate();
 }
 
@@ -499,11 +596,11 @@ void Recordset::Delete()
     m_db->finishReads();
     sqlite3_stmt *stmt = prepareOne(db, QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(quoted(m_table)), kRecordset);
     StatementGuard guard{stmt};
-    sqlite3_bind_int64(stmt, 1, m_rowids[size_t(m_pos)]);
+    sqlite3_bind_int64(stmt, 1, rowidAt(m_pos));
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE)
         raiseEngine(db, rc, kRecordset);
-    m_deleted[size_t(m_pos)] = true;
+    m_store.at(size_t(m_pos), 0).type = 1;
     if (sqlite3_changes(db) != 1)
         raise(err::RecordDeleted, kRecordset, QStringLiteral("Record is deleted."));
 }

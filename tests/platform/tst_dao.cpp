@@ -996,6 +996,76 @@ private Q_SLOTS:
         QCOMPARE(column(db(), "SELECT n FROM t ORDER BY id, n"), (QStringList{"changed", "new"}));
     }
 
+    // A long read keeps every row it passed, whatever their number and the size of their
+    // texts: walked both ways, edited, deleted, and read forward only.
+    void manyRowsAndLongTexts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("dynaset") << int(dao::dbOpenDynaset);
+        QTest::newRow("snapshot") << int(dao::dbOpenSnapshot);
+        QTest::newRow("forward only") << int(dao::dbOpenForwardOnly);
+    }
+    void manyRowsAndLongTexts()
+    {
+        QFETCH(int, type);
+        constexpr int rows = 3000;
+        // Lengths that fill a chunk exactly, overrun it, and dwarf it; empty texts and nulls.
+        const auto textOf = [](int i) -> QString {
+            if (i % 97 == 0)
+                return QString(200000 + i, QChar(u'ž'));
+            if (i % 13 == 0)
+                return QString();
+            return QStringLiteral("řádek %1 ").arg(i).repeated(1 + i % 40);
+        };
+        exec("CREATE TABLE t (id Integer, n LongChar, x Double)");
+        {
+            dao::Transaction trans(*m_ws);
+            for (int i = 0; i < rows; ++i)
+                exec(QStringLiteral("INSERT INTO t VALUES (%1, %2, %3)")
+                         .arg(i)
+                         .arg(i % 11 == 0 ? QStringLiteral("NULL") : QLatin1Char('\'') + textOf(i) + QLatin1Char('\''))
+                         .arg(i * 0.5));
+            trans.Commit();
+        }
+        const auto expected = [&](int i) { return i % 11 == 0 ? Variant::Null() : Variant(textOf(i)); };
+        auto rs = db().OpenRecordset("SELECT * FROM t ORDER BY id", type);
+        for (int i = 0; i < rows; ++i, rs->MoveNext()) {
+            QVERIFY(!rs->Eof());
+            QCOMPARE((*rs)[0], Variant(i));
+            QCOMPARE((*rs)[1], expected(i));
+            QCOMPARE((*rs)[2], Variant(i * 0.5));
+        }
+        QVERIFY(rs->Eof());
+        if (type == dao::dbOpenForwardOnly)
+            return;
+        QCOMPARE(rs->RecordCount(), rows);
+        for (int i = rows - 1; i >= 0; --i) {
+            rs->MovePrevious();
+            QCOMPARE((*rs)[0], Variant(i));
+            QCOMPARE((*rs)[1], expected(i));
+        }
+        if (type != dao::dbOpenDynaset)
+            return;
+        rs->MoveLast();
+        for (int i = rows - 1; i > 1501; --i)  // to row 1501
+            rs->MovePrevious();
+        const QString edited = QString(150000, QChar(u'č'));
+        rs->Edit();
+        rs->Fields("n").SetValue(edited);
+        rs->Update();
+        rs->MoveNext();
+        rs->Delete();
+        rs->MoveFirst();
+        for (int i = 0; i < rows; ++i, rs->MoveNext()) {
+            if (i == 1502)
+                ++i;  // the deleted row is stepped over
+            QCOMPARE((*rs)[0], Variant(i));
+            QCOMPARE((*rs)[1], i == 1501 ? Variant(edited) : expected(i));
+        }
+        QCOMPARE(column(db(), "SELECT count(*) FROM t WHERE id=1502"), QStringList{"0"});
+        QCOMPARE(column(db(), "SELECT length(n) FROM t WHERE id=1501"), QStringList{"150000"});
+    }
+
     // Edit and Delete find their row by its row id, never by its values.
     void changesReachOnlyTheirRow()
     {
