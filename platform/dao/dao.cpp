@@ -211,6 +211,46 @@ void Database::exec(const QString &sql)
         raiseEngine(m_db, rc, kDatabase);
 }
 
+void Database::beginLevel(int level)
+{
+    // The outermost level begins the engine's transaction as a writer, so that it waits
+    // for another connection's write as any write does. Begun as a reader, a transaction
+    // that reads before it writes would be refused its first write at once, without the
+    // wait, whenever another connection writes meanwhile. A level inside a transaction
+    // this connection holds already is a savepoint of it.
+    if (level == 1 && sqlite3_get_autocommit(handle())) {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        m_writer = true;
+    } else {
+        exec(QStringLiteral("SAVEPOINT oskal_trans_%1").arg(level));
+    }
+    m_transactionDepth = level;
+}
+
+void Database::endLevel(bool commit)
+{
+    const int level = m_transactionDepth;
+    m_transactionDepth = level - 1;
+    if (level == 1 && m_writer) {
+        m_writer = false;
+        try {
+            exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        } catch (const VbError &) {
+            // A commit the engine refused (another connection still reading) leaves its
+            // transaction open, holding the file against the others, and every later
+            // transaction would nest in it and never reach the file: it ends here,
+            // without its writes, as the workspace's level does.
+            if (m_db && !sqlite3_get_autocommit(m_db))
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        return;
+    }
+    if (!commit)
+        exec(QStringLiteral("ROLLBACK TO oskal_trans_%1").arg(level));
+    exec(QStringLiteral("RELEASE oskal_trans_%1").arg(level));
+}
+
 void Database::Execute(const QString &sql, int)
 {
     sqlite3 *db = handle();
@@ -442,16 +482,28 @@ void Workspace::join(Database *db)
 {
     // A database opened while a transaction is open takes part in it, at every level.
     for (int level = 1; level <= m_depth; ++level)
-        db->exec(QStringLiteral("SAVEPOINT oskal_trans_%1").arg(level));
-    db->m_transactionDepth = m_depth;
+        db->beginLevel(level);
 }
 
 void Workspace::BeginTrans()
 {
-    for (Database *db : m_databases) {
-        db->finishReads();
-        db->exec(QStringLiteral("SAVEPOINT oskal_trans_%1").arg(m_depth + 1));
-        db->m_transactionDepth = m_depth + 1;
+    std::vector<Database *> begun;
+    try {
+        for (Database *db : m_databases) {
+            db->finishReads();
+            db->beginLevel(m_depth + 1);
+            begun.push_back(db);
+        }
+    } catch (const VbError &) {
+        // Another connection's write that outlasted the wait: no database is left in
+        // the level that could not begin in all of them.
+        for (Database *db : begun) {
+            try {
+                db->endLevel(false);
+            } catch (const VbError &) {
+            }
+        }
+        throw;
     }
     ++m_depth;
 }
@@ -469,30 +521,11 @@ void Workspace::endTransaction(bool commit)
             continue;
         try {
             db->finishReads();
-            // The outermost level ends the engine's transaction outright: rolling back to
-            // it and releasing it would commit once more and touch the file's header.
-            if (!commit && m_depth == 1) {
-                db->exec(QStringLiteral("ROLLBACK"));
-            } else {
-                if (!commit)
-                    db->exec(QStringLiteral("ROLLBACK TO oskal_trans_%1").arg(m_depth));
-                db->exec(QStringLiteral("RELEASE oskal_trans_%1").arg(m_depth));
-            }
+            db->endLevel(commit);
         } catch (const VbError &e) {
             if (!failure)
                 failure = e;
-            // A commit the engine refused (another connection still reading) leaves its
-            // transaction open, holding the file against the others, and every later
-            // level would nest in it and never reach the file: it ends here, without
-            // its writes, as the workspace's level does.
-            if (m_depth == 1 && db->m_db && !sqlite3_get_autocommit(db->m_db)) {
-                try {
-                    db->exec(QStringLiteral("ROLLBACK"));
-                } catch (const VbError &) {
-                }
-            }
         }
-        db->m_transactionDepth = m_depth - 1;
     }
     --m_depth;
     if (failure)

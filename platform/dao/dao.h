@@ -180,6 +180,9 @@ private:
     // the engine's implicit transaction open and the write would not reach the file.
     void finishReads();
     void exec(const QString &sql);  // the layer's own statements, no rewriting
+    // One level of the workspace's transactions begun here, and the innermost ended.
+    void beginLevel(int level);
+    void endLevel(bool commit);
     void executeSelectInto(const QString &table, const QString &select);
 
     Workspace *m_ws;
@@ -187,6 +190,7 @@ private:
     sqlite3 *m_db;
     long m_recordsAffected = 0;
     int m_transactionDepth = 0;
+    bool m_writer = false;  // the outermost level holds the engine's write transaction
     dao::TableDefList m_tableDefs{this};
     std::vector<Recordset *> m_recordsets;
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
@@ -351,10 +355,13 @@ public:
     // A new, empty database file; 3204 when the file exists.
     std::unique_ptr<Database> CreateDatabase(const QString &path, const QString &locale = QString(),
                                              int options = 0);
-    // A transaction covers every database open in the workspace; they nest. A commit or
-    // rollback that fails ends its level all the same; an outermost commit the engine
-    // refused (another connection still reading) is rolled back, so that nothing stays
-    // locked and the next transaction reaches the file.
+    // A transaction covers every database open in the workspace; they nest. The outermost
+    // begins as a writer: it waits for another connection's write (the busy time, two
+    // seconds) when it begins, so that no statement in it is refused for that write
+    // afterwards, a write after a read neither; 3218 when the other write holds on. A
+    // commit or rollback that fails ends its level all the same; an outermost commit the
+    // engine refused (another connection still reading) is rolled back, so that nothing
+    // stays locked and the next transaction reaches the file.
     void BeginTrans();
     void CommitTrans();
     void Rollback();

@@ -1,6 +1,7 @@
 // Workspaces, databases, table definitions and recordsets over SQLite, answering the old
 // engine's statements as that engine did.
 #include "dao.h"
+#include "heldwrite.h"
 #include "variant.h"
 #include "vberror.h"
 
@@ -858,6 +859,45 @@ private Q_SLOTS:
         exec("INSERT INTO t VALUES (2)");
         trans.Commit();
         QCOMPARE(countElsewhere(path(), "t"), 3);
+    }
+
+    // Another connection holds a write for a second: a transaction waits for it, whether
+    // it writes at once or reads first (the engine would refuse a reader's later write at
+    // once, without waiting), and nested ones too. What it reads is the other's write, so
+    // that what it writes on that ground loses nothing.
+    void transactionWaitsForAnotherWrite_data()
+    {
+        QTest::addColumn<bool>("readFirst");
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("writes at once") << false << false;
+        QTest::newRow("reads, then writes") << true << false;
+        QTest::newRow("the outer reads, a nested one writes") << true << true;
+    }
+    void transactionWaitsForAnotherWrite()
+    {
+        QFETCH(bool, readFirst);
+        QFETCH(bool, nested);
+        exec("CREATE TABLE t (a Integer)");
+        exec("INSERT INTO t VALUES (0)");
+        testsupport::HeldWrite other(path(), QStringLiteral("UPDATE t SET a = a + 1"), 1000);
+        QVERIFY(other.Held());
+        const std::optional<VbError> e = failure([&] {
+            dao::Transaction trans(*m_ws);
+            const long seen = readFirst ? scalar(db(), "SELECT max(a) FROM t").toLong() : 1;
+            const auto write = [&] { exec(QStringLiteral("INSERT INTO t VALUES (%1)").arg(seen + 10)); };
+            if (nested) {
+                dao::Transaction inner(*m_ws);
+                write();
+                inner.Commit();
+            } else {
+                write();
+            }
+            trans.Commit();
+        });
+        QVERIFY2(!e, e ? qPrintable(e->Description()) : "");
+        QVERIFY(!other.Join());
+        QCOMPARE(column(db(), "SELECT a FROM t ORDER BY a"), (QStringList{"1", "11"}));
+        QCOMPARE(countElsewhere(path(), "t"), 2);
     }
 
     // ---------------------------------------------------------------- recordsets
