@@ -612,12 +612,10 @@ void CompactDatabase(const QString &source, const QString &target, const QString
     }
 }
 
-namespace {
-
 // A connection of its own reads the source: the last committed state, whatever the
 // program's connection has begun. Writable where it can be, so that the journal of a
 // write cut short is rolled back rather than refusing the read.
-sqlite3 *openSource(const QString &source)
+sqlite3 *detail::openSource(const QString &source)
 {
     if (!QFileInfo(source).isFile())
         raise(err::FileNotFound, kEngine, QStringLiteral("Could not find file '%1'.").arg(source));
@@ -630,7 +628,7 @@ sqlite3 *openSource(const QString &source)
     }
 }
 
-int numberOf(int rc)
+int detail::numberOf(int rc)
 {
     if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
         return err::UnrecognizedFormat;
@@ -640,6 +638,8 @@ int numberOf(int rc)
         return err::CannotOpenFile;
     return err::General;
 }
+
+namespace {
 
 // Every page of from into to, in one step and one write transaction of to. Returns the
 // engine's result; text says what failed.
@@ -668,91 +668,6 @@ int backUp(sqlite3 *from, sqlite3 *to, QString &text)
         text = QString::fromUtf8(rc == sqlite3_errcode(to) ? sqlite3_errmsg(to) : sqlite3_errstr(rc));
     return rc;
 }
-
-// A statement of one connection; finalised with it.
-struct Statement {
-    sqlite3_stmt *stmt = nullptr;
-    Statement(sqlite3 *db, const QString &sql)
-    {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-            raise(numberOf(sqlite3_errcode(db)), kEngine, QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    bool step(sqlite3 *db) const
-    {
-        const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            raise(numberOf(rc), kEngine, QString::fromUtf8(sqlite3_errmsg(db)));
-        return rc == SQLITE_ROW;
-    }
-};
-
-bool sameValue(sqlite3_stmt *a, sqlite3_stmt *b, int column)
-{
-    const int type = sqlite3_column_type(a, column);
-    if (type != sqlite3_column_type(b, column))
-        return false;
-    switch (type) {
-    case SQLITE_NULL:
-        return true;
-    case SQLITE_INTEGER:
-        return sqlite3_column_int64(a, column) == sqlite3_column_int64(b, column);
-    case SQLITE_FLOAT: {
-        const double x = sqlite3_column_double(a, column), y = sqlite3_column_double(b, column);
-        return std::memcmp(&x, &y, sizeof x) == 0;
-    }
-    default: {
-        const void *x = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(a, column)) : sqlite3_column_blob(a, column);
-        const void *y = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(b, column)) : sqlite3_column_blob(b, column);
-        const int size = sqlite3_column_bytes(a, column);
-        return size == sqlite3_column_bytes(b, column) && (size == 0 || std::memcmp(x, y, size_t(size)) == 0);
-    }
-    }
-}
-
-// Both statements give the same rows, column by column.
-bool sameRows(sqlite3 *da, const Statement &a, sqlite3 *db, const Statement &b)
-{
-    const int columns = sqlite3_column_count(a.stmt);
-    if (columns != sqlite3_column_count(b.stmt))
-        return false;
-    for (;;) {
-        const bool rowA = a.step(da), rowB = b.step(db);
-        if (rowA != rowB)
-            return false;
-        if (!rowA)
-            return true;
-        for (int i = 0; i < columns; ++i)
-            if (!sameValue(a.stmt, b.stmt, i))
-                return false;
-    }
-}
-
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-// A connection with a read transaction: what it reads is one committed state.
-struct Reading {
-    sqlite3 *db;
-    explicit Reading(const QString &file) : db(openSource(file))
-    {
-        try {
-            Statement(db, QStringLiteral("BEGIN")).step(db);
-            Statement(db, QStringLiteral("SELECT count(*) FROM sqlite_master")).step(db);
-        } catch (const VbError &) {
-            sqlite3_close_v2(db);
-            throw;
-        }
-    }
-    ~Reading() { sqlite3_close_v2(db); }
-    Reading(const Reading &) = delete;
-    Reading &operator=(const Reading &) = delete;
-};
 
 }  // namespace
 
@@ -805,33 +720,6 @@ void OverwriteDatabase(const QString &source, const QString &target)
     sqlite3_close_v2(from);
     if (rc != SQLITE_OK)
         raise(numberOf(rc), kEngine, QStringLiteral("%1 ('%2')").arg(text, target));
-}
-
-bool SameContent(const QString &a, const QString &b, const QStringList &except)
-{
-    const Reading ra(a), rb(b);
-    QStringList left;
-    for (const QString &name : except)
-        left << QLatin1Char('\'') + name.toLower().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    const QString schema = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master")
-                           + (left.isEmpty() ? QString() : QStringLiteral(" WHERE lower(tbl_name) NOT IN (") + left.join(QLatin1Char(',')) + QLatin1Char(')'))
-                           + QStringLiteral(" ORDER BY type, name");
-    if (!sameRows(ra.db, Statement(ra.db, schema), rb.db, Statement(rb.db, schema)))
-        return false;
-    const Statement tables(ra.db, QStringLiteral("SELECT name FROM (") + schema + QStringLiteral(") WHERE type='table'"));
-    while (tables.step(ra.db)) {
-        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(tables.stmt, 0)));
-        // By row id where the table has one; a table without keeps its key's order.
-        QString rows = QStringLiteral("SELECT _rowid_, * FROM ") + quotedName(name) + QStringLiteral(" ORDER BY _rowid_");
-        try {
-            Statement probe(ra.db, rows);
-        } catch (const VbError &) {
-            rows = QStringLiteral("SELECT * FROM ") + quotedName(name);
-        }
-        if (!sameRows(ra.db, Statement(ra.db, rows), rb.db, Statement(rb.db, rows)))
-            return false;
-    }
-    return true;
 }
 
 void SyncFile(const QString &path)

@@ -1462,6 +1462,8 @@ private Q_SLOTS:
 
     // The same content, whatever the files' layout and counters; any row, value or kind
     // of value that differs makes them differ, but in a table left out.
+    // Copies compared, each after a change of the copy (statements apart by "; "): their
+    // files differ in some pages, or in every page (compacted), or in their length.
     void sameContent_data()
     {
         QTest::addColumn<QString>("change");
@@ -1475,6 +1477,13 @@ private Q_SLOTS:
         QTest::newRow("an index") << "CREATE INDEX ix ON Definice (Kod)" << false;
         QTest::newRow("in a table left out") << "INSERT INTO S_Grid VALUES ('x')" << true;
         QTest::newRow("a table more") << "CREATE TABLE Dalsi (x Integer)" << false;
+        QTest::newRow("a row deep in a long table") << "UPDATE Velka SET t='jiný' WHERE id=2500" << false;
+        QTest::newRow("a long table's rows doubled") << "INSERT INTO Velka SELECT id + 3000, t FROM Velka" << false;
+        QTest::newRow("a table left out grown and emptied")
+            << "INSERT INTO S_Grid SELECT t FROM Velka; DELETE FROM S_Grid" << true;
+        QTest::newRow("a table left out grown, a value changed")
+            << "INSERT INTO S_Grid SELECT t FROM Velka; UPDATE Velka SET t='jiný' WHERE id=1200" << false;
+        QTest::newRow("a value changed, then compacted") << "UPDATE Velka SET t='jiný' WHERE id=40; VACUUM" << false;
     }
     void sameContent()
     {
@@ -1482,6 +1491,14 @@ private Q_SLOTS:
         QFETCH(bool, same);
         createDefinice();
         exec("CREATE TABLE S_Grid (a VarChar(10))");
+        // A table over many pages.
+        exec("CREATE TABLE Velka (id Integer PRIMARY KEY, t VarChar(50))");
+        {
+            dao::Transaction trans(*m_ws);
+            for (int i = 1; i <= 3000; ++i)
+                exec(QStringLiteral("INSERT INTO Velka VALUES (%1, 'řádek číslo %1')").arg(i));
+            trans.Commit();
+        }
         m_db->Close();
         dao::CopyDatabase(path(), path("copy.db"));
         {
@@ -1491,7 +1508,8 @@ private Q_SLOTS:
                 copy->Execute(QStringLiteral("UPDATE Definice SET Nazev='ivan' WHERE id=1"));
                 copy->Execute(QStringLiteral("VACUUM"));
             } else if (!change.isEmpty()) {
-                copy->Execute(change);
+                for (const QString &statement : change.split(QStringLiteral("; ")))
+                    copy->Execute(statement);
             }
         }
         QCOMPARE(dao::SameContent(path(), path("copy.db"), {QStringLiteral("s_grid")}), same);
