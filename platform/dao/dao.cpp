@@ -641,26 +641,37 @@ int detail::numberOf(int rc)
 
 namespace {
 
-// Every page of from into to, in one step and one write transaction of to. Returns the
-// engine's result; text says what failed.
-int backUp(sqlite3 *from, sqlite3 *to, QString &text)
+// Every page of from into to, in one write transaction of to. Returns the engine's
+// result; text says what failed.
+int backUp(sqlite3 *from, sqlite3 *to, QString &text, const Progress &progress)
 {
     sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) {
         text = QString::fromUtf8(sqlite3_errmsg(to));
         return sqlite3_errcode(to);
     }
-    // All pages in one step, under one read lock: a writer that is committing just now
-    // makes it wait, briefly, never copy half of its write.
+    // Without a progress to tell, all pages in one step, under one read lock: a writer
+    // that is committing just now makes it wait, briefly, never copy half of its write.
+    // With one, a hundredth of the pages at a time.
     int rc = SQLITE_OK;
+    int pages = progress ? 64 : -1;
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        rc = sqlite3_backup_step(backup, -1);
+        rc = sqlite3_backup_step(backup, pages);
+        if (rc == SQLITE_OK) {
+            const int count = sqlite3_backup_pagecount(backup);
+            progress(count - sqlite3_backup_remaining(backup), count);
+            pages = std::max(64, count / 100);
+            waited.restart();
+            continue;
+        }
         if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited.elapsed() >= 5000)
             break;
         QThread::msleep(20);
     }
+    if (rc == SQLITE_DONE && progress)
+        progress(sqlite3_backup_pagecount(backup), sqlite3_backup_pagecount(backup));
     sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE)
         rc = sqlite3_errcode(to);
@@ -671,7 +682,7 @@ int backUp(sqlite3 *from, sqlite3 *to, QString &text)
 
 }  // namespace
 
-void CopyDatabase(const QString &source, const QString &target)
+void CopyDatabase(const QString &source, const QString &target, const Progress &progress)
 {
     sqlite3 *from = openSource(source);
     if (QFileInfo::exists(target)) {
@@ -683,7 +694,7 @@ void CopyDatabase(const QString &source, const QString &target)
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString text;
     if (rc == SQLITE_OK)
-        rc = backUp(from, to, text);
+        rc = backUp(from, to, text, progress);
     else
         text = QString::fromUtf8(to ? sqlite3_errmsg(to) : sqlite3_errstr(rc));
     sqlite3_close_v2(to);
@@ -701,7 +712,7 @@ void CopyDatabase(const QString &source, const QString &target)
     }
 }
 
-void OverwriteDatabase(const QString &source, const QString &target)
+void OverwriteDatabase(const QString &source, const QString &target, const Progress &progress)
 {
     if (!QFileInfo(target).isFile())
         raise(err::FileNotFound, kEngine, QStringLiteral("Could not find file '%1'.").arg(target));
@@ -715,7 +726,7 @@ void OverwriteDatabase(const QString &source, const QString &target)
     }
     // The engine commits the copy with its journal, on the disk, as any write of it.
     QString text;
-    const int rc = backUp(from, to, text);
+    const int rc = backUp(from, to, text, progress);
     sqlite3_close_v2(to);
     sqlite3_close_v2(from);
     if (rc != SQLITE_OK)

@@ -408,24 +408,30 @@ std::unique_ptr<Workspace> CreateWorkspace(const QString &name, const QString &u
 // the target exists.
 void CompactDatabase(const QString &source, const QString &target, const QString &locale = QString(),
                      int options = 0, const QString &sourceConnect = QString());
+// How far a long copy or comparison has come: called now and then, from the thread that
+// does it, with the pages done and all of them.
+using Progress = std::function<void(qint64 done, qint64 count)>;
 // Writes a copy of the database file source as its last committed state, through the
 // engine's online backup: a write that another connection holds open meanwhile is not in
 // it. The copy is on the disk before this returns. 3204 when the target exists; a failure
-// leaves no target behind.
-void CopyDatabase(const QString &source, const QString &target);
+// leaves no target behind. With a progress to tell it copies a part at a time, and a
+// write of another connection between two parts starts it over: for a file that no
+// other connection writes.
+void CopyDatabase(const QString &source, const QString &target, const Progress &progress = {});
 // Writes the last committed state of database source over the database target in one
 // write transaction of target, through the engine's online backup: the file target stays
 // the same file (a symbolic link naming it stays a link to it), so that every connection
 // to it sees the new content at its next reading. Waits for other connections' locks
 // as CopyDatabase does; 3218 when they hold on. A failure, or a crash on the way,
-// leaves target as it was (the engine's journal).
-void OverwriteDatabase(const QString &source, const QString &target);
+// leaves target as it was (the engine's journal). With a progress to tell, as
+// CopyDatabase; target is held locked throughout all the same.
+void OverwriteDatabase(const QString &source, const QString &target, const Progress &progress = {});
 // True when two databases hold the same: the same tables, views, indexes and triggers,
 // and in every table the same rows with the same row ids and values, each of the same
 // kind. The tables named in except (any case) are left out. Neither the files' layout
 // nor the header's counters count, which every commit and every copy writes anew.
 // Reads each database in a read transaction of its own.
-bool SameContent(const QString &a, const QString &b, const QStringList &except = {});
+bool SameContent(const QString &a, const QString &b, const QStringList &except = {}, const Progress &progress = {});
 // Puts a file's content, and its name in its folder, on the disk.
 void SyncFile(const QString &path);
 // The errors of the last failed operation, as the engine's error collection held them.

@@ -149,7 +149,8 @@ bool samePage(const char *x, const char *y, qint64 size, qint64 page)
 
 // The pages (numbered from 1) in which the two files differ; nothing where the files
 // cannot be compared so: pages of other sizes, a write-ahead log, a file not read.
-std::optional<std::vector<qint64>> differingPages(const Reading &a, const Reading &b, qint64 pageSize)
+std::optional<std::vector<qint64>> differingPages(const Reading &a, const Reading &b, qint64 pageSize,
+                                                  const Progress &progress)
 {
     if (pageSize <= 0 || pageSize != pragmaNumber(b.db, "page_size"))
         return std::nullopt;
@@ -173,6 +174,8 @@ std::optional<std::vector<qint64>> differingPages(const Reading &a, const Readin
                 || !samePage(x.constData() + at, y.constData() + at, pageSize, first + i + 1))
                 pages.push_back(first + i + 1);
         }
+        if (progress)
+            progress(std::min(first + kBlock, count), count);
     }
     return pages;
 }
@@ -236,11 +239,11 @@ enum class Pages { Same, Differ, Unknown };
 // differ, its rows on those pages are compared first: where content differs, it differs
 // there. Anything else (the same rows laid out otherwise, a compacted file) is left to
 // the comparison row by row.
-Pages byPages(const Reading &a, const Reading &b, const QSet<QString> &leftOut)
+Pages byPages(const Reading &a, const Reading &b, const QSet<QString> &leftOut, const Progress &progress)
 {
     try {
         const qint64 pageSize = pragmaNumber(a.db, "page_size");
-        const std::optional<std::vector<qint64>> differing = differingPages(a, b, pageSize);
+        const std::optional<std::vector<qint64>> differing = differingPages(a, b, pageSize, progress);
         if (!differing)
             return Pages::Unknown;
         if (differing->empty())
@@ -303,7 +306,7 @@ Pages byPages(const Reading &a, const Reading &b, const QSet<QString> &leftOut)
 
 }  // namespace
 
-bool SameContent(const QString &a, const QString &b, const QStringList &except)
+bool SameContent(const QString &a, const QString &b, const QStringList &except, const Progress &progress)
 {
     const Reading ra(a), rb(b);
     QStringList left;
@@ -317,7 +320,7 @@ bool SameContent(const QString &a, const QString &b, const QStringList &except)
     QSet<QString> leftOut;
     for (const QString &name : except)
         leftOut.insert(name.toLower());
-    switch (byPages(ra, rb, leftOut)) {
+    switch (byPages(ra, rb, leftOut, progress)) {
     case Pages::Same:
         return true;
     case Pages::Differ:
