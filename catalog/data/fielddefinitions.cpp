@@ -178,22 +178,23 @@ QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &z)
     const QString pair = z.Stary + z.Novy;
     const QString ve = QStringLiteral(" where sekce=") + CSQL(sekce) + QStringLiteral(" and ");
     QStringList sql;
-    if (!p.hodnota.isEmpty())
-        sql << QStringLiteral("Update katalog set %1 = %2").arg(n, p.hodnota) + ve
-                   + QStringLiteral("%1 and not %2").arg(p.lze, p.stejna);
     // The new column shows nothing where the value does not convert; and where the old
     // column is empty while the new one holds a value that would convert into it, that
     // value is the form of one cleared since. A value that does not convert into the old
-    // type stays: it is the one a type changed back brings back.
+    // type stays: it is the one a type changed back brings back. (First, while the new
+    // column is mostly empty: the test then ends at once.)
     sql << QStringLiteral("Update katalog set %1 = null").arg(n) + ve
                + QStringLiteral("not %1 and ((not %2 and not %3) or (%2 and %4 is not null))")
                      .arg(prazdna(n), prazdna(o), p.lze, spolecna(n, pair));
+    if (!p.hodnota.isEmpty())
+        sql << QStringLiteral("Update katalog set %1 = %2").arg(n, p.hodnota) + ve
+                   + QStringLiteral("%1 and not %2").arg(p.lze, p.stejna);
     // The third column keeps only a form of the value shown now: anything else there is
     // from before an earlier change, and would come back with the next.
     const QString treti = z.Stary + tretiTyp(z);
     sql << QStringLiteral("Update katalog set %1 = null").arg(t) + ve
                + QStringLiteral("not %1 and not %2 and not coalesce(%3 = %4, 0)")
-                     .arg(prazdna(o), prazdna(t), spolecna(t, treti), spolecna(o, treti));
+                     .arg(prazdna(t), prazdna(o), spolecna(t, treti), spolecna(o, treti));
     return sql;
 }
 
