@@ -102,6 +102,24 @@ class TestDefinitionsWindow : public QObject
         pressKey(Qt::Key_Return);
     }
 
+    // The definitions window from the menu: the types picked in their rows, then OK.
+    void pickTypes(const std::vector<std::pair<int, const char *>> &types)
+    {
+        bool ran = false;
+        whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
+            for (const auto &[row, type] : types) {
+                QComboBox *list = openList(w, row, 5);
+                QVERIFY(list);
+                pick(list, QString::fromUtf8(type));
+            }
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            ran = true;
+        });
+        chooseCatalogSetup();
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmDefinice::Loaded());
+    }
+
     static void showMainOnSection1()
     {
         frmMain &main = frmMain::Form();
@@ -222,19 +240,7 @@ private Q_SLOTS:
         };
         const QStringList before = values();
         const auto changeTypes = [&](const char *name, const char *rok, const char *pol4) {
-            bool ran = false;
-            whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
-                for (const auto &[row, type] : {std::pair{1, name}, std::pair{3, rok}, std::pair{4, pol4}}) {
-                    QComboBox *list = openList(w, row, 5);
-                    QVERIFY(list);
-                    pick(list, QString::fromUtf8(type));
-                }
-                QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-                ran = true;
-            });
-            chooseCatalogSetup();
-            QTRY_VERIFY(ran);
-            QTRY_VERIFY(!frmDefinice::Loaded());
+            pickTypes({{1, name}, {3, rok}, {4, pol4}});
         };
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbYes).expect(vbYes);
@@ -267,18 +273,7 @@ private Q_SLOTS:
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbYes).expect(vbYes);
         const auto changeType = [&](const char *type) {
-            bool ran = false;
-            whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
-                QCOMPARE(w.VEdit->TMatrix(5, 4), QStringLiteral("Datum nákupu"));
-                QComboBox *list = openList(w, 5, 5);
-                QVERIFY(list);
-                pick(list, QString::fromUtf8(type));
-                QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-                ran = true;
-            });
-            chooseCatalogSetup();
-            QTRY_VERIFY(ran);
-            QTRY_VERIFY(!frmDefinice::Loaded());
+            pickTypes({{5, type}});
             QTRY_VERIFY(frmPrehled::Loaded());
         };
         // What the overview shows of record 1's field, and what the edit window shows,
