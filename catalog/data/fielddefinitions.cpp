@@ -181,8 +181,8 @@ QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &z)
     // The new column shows nothing where the value does not convert; and where the old
     // column is empty while the new one holds a value that would convert into it, that
     // value is the form of one cleared since. A value that does not convert into the old
-    // type stays: it is the one a type changed back brings back. (First, while the new
-    // column is mostly empty: the test then ends at once.)
+    // type stays: it is the one a type changed back brings back. (Run first: where the new
+    // column is empty, as it mostly is, the test ends at its first term.)
     sql << QStringLiteral("Update katalog set %1 = null").arg(n) + ve
                + QStringLiteral("not %1 and ((not %2 and not %3) or (%2 and %4 is not null))")
                      .arg(prazdna(n), prazdna(o), p.lze, spolecna(n, pair));

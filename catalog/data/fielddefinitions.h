@@ -60,7 +60,7 @@ QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &zmena);
 // What the conversion of one field would do to the section's stored values.
 struct DopadKonverze {
     ZmenaTypu Zmena;
-    qint64 Neprevedene = 0;  // values that do not convert: they stay in the old column, the records show nothing
+    qint64 Neprevedene = 0;  // values that do not convert: kept in the old column, their records show nothing
     qint64 Prepsane = 0;     // values of the new column that converted ones replace
 };
 // The fields of the plan whose conversion leaves values behind or replaces any, in the
