@@ -432,7 +432,7 @@ private Q_SLOTS:
             {"mnuObnova", "box:Provést obnovu*"},
             {"mnuApl", "frmLogo"},
             {"mnuExport", "frmExport*"},
-            {"mnuImport", "frmImport*"},
+            {"mnuImport", "box:Pozor! Chystáte se provést aktualizaci dat.*"},
             {"PopupNahled", "frmPriradObr|2,5 mm"},
             {"PopupNahledAdd", "frmPriradObr|Náhled"},
             {"PopupPopis", "frmEditace|Aktualizace záznamu"},
