@@ -40,12 +40,6 @@ const QStringList &SelectionOperators()
     return operators;
 }
 
-SelectionInput &Filtr()
-{
-    static SelectionInput input;
-    return input;
-}
-
 std::optional<SelectionPart> BuildSelectionPart(const QString &field, const QString &type, const QString &given,
                                                 const QString &value)
 {
