@@ -270,13 +270,13 @@ void VarnexEditUni::CommitCellEdit(bool mayRefuse)
     if (write && type == QLatin1String("N")) {
         newText = tabulix::numberEntry(typed, m_Atributy(AttrFormat, col).toString());
     } else if (write && type == QLatin1String("D") && !codeList) {
-        const std::optional<QString> date = tabulix::dateEntry(typed);
+        const std::optional<QDate> date = tabulix::dateEntry(typed);
         if (!date) {
             if (mayRefuse)
                 refuseEntry();
             return;
         }
-        newText = *date;
+        newText = date->isValid() ? date->toString(QStringLiteral("dd.MM.yyyy")) : QString();
     }
 
     Variant oldValue = flg->TextMatrix(row, col);

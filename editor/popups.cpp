@@ -18,8 +18,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <utility>
 
-using tabulix::Filtr;
 using tabulix::PrelozText;
 
 namespace {
@@ -90,7 +90,7 @@ void VarnexEditUni::popUpFunctions(const QPoint &at)
 {
     const QString caption = flg->TextMatrix(m_popupRow, m_popupCol);
     mnuPolozka->setText(caption);
-    Filtr() = {};
+    m_vstupVyberu.reset();
     // A further condition needs a condition in force to join, and its text to show.
     mnuZmenVyber->setEnabled(!m_FiltrText.isEmpty() && !m_Where.isEmpty());
     mnuSuma->setEnabled(typeLetter(m_popupCol) == QLatin1String("N"));
@@ -106,18 +106,17 @@ void VarnexEditUni::mnuVyber_Click(bool further)
         tabulix::frmDalsiVyber form(this);
         form.lbl->setText(caption);
         form.lblOld->setText(QLatin1Char('(') + m_FiltrText + QLatin1Char(')'));
-        form.exec();
+        m_vstupVyberu = form.Zobraz();
     } else {
         tabulix::frmVyber form(this);
         form.lbl->setText(caption);
-        form.exec();
+        m_vstupVyberu = form.Zobraz();
     }
 }
 
 void VarnexEditUni::BuildSelection()
 {
-    tabulix::SelectionInput input = Filtr();
-    Filtr() = {};
+    const tabulix::SelectionInput input = std::exchange(m_vstupVyberu, std::nullopt).value_or(tabulix::SelectionInput());
     if (input.FiltrHodnota.isEmpty())
         return;
     const QString title = PrelozText(QStringLiteral("459,Výběr záznamů"));

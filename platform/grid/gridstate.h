@@ -134,7 +134,6 @@ struct FlexGrid::State {
     int lastVisibleRow() const;
     int firstVisibleCol() const;
     int lastVisibleCol() const;
-    QPoint clientOffset() const;                 // client origin in FlexGrid coordinates
 
     // --- Keeping the view in step with the stored sizes ---
     void syncRow(int r);
