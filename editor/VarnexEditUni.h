@@ -317,6 +317,8 @@ private:
     void gridMouseDown(int Button, int Shift, float x, float y);
 
     // popup menus and their commands
+    // Shift+F10 or the Menu key on the grid: the popup of the current cell.
+    void gridContextMenuKey(int Shift);
     void popUpRecordMenu(const QPoint &at);
     void popUpFunctions(const QPoint &at);
     void mnuVyber_Click(bool further);

@@ -47,7 +47,7 @@ frmLogin::frmLogin()
     lblLabels[0]->setBuddy(txtUserName);
     lblLabels[1]->setBuddy(txtPassword);
 
-    cmdOK = new QPushButton(QStringLiteral("18,OK"), this);
+    cmdOK = new QPushButton(QStringLiteral("18,&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     cmdStorno = new QPushButton(QStringLiteral("Storno"), this);

@@ -88,7 +88,7 @@ private Q_SLOTS:
         qputenv("USER", saved);
         QCOMPARE(login.txtUserName->text(), QStringLiteral("jana.nováková"));
         QCOMPARE(login.windowTitle(), QStringLiteral("Login"));
-        QCOMPARE(login.cmdOK->text(), QStringLiteral("OK"));
+        QCOMPARE(login.cmdOK->text(), QStringLiteral("&OK"));
         QCOMPARE(login.cmdStorno->text(), QStringLiteral("Storno"));
         QCOMPARE(login.txtPassword->echoMode(), QLineEdit::Password);
         QVERIFY(!login.Potvrzeno);
