@@ -2,6 +2,7 @@
 
 #include "VarnexEditUni.h"
 #include "common/Hlaska.h"
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "data/currentoverview.h"
 #include "common/translation.h"
@@ -97,7 +98,7 @@ void ZalohaNaDisk()
     if (failure) {
         MsgBox(PrelozText(QStringLiteral("267,Při provádění zálohy došlo k chybě. Záloha nebyla provedena.")) + QLatin1Char('\n')
                + PrelozText(QStringLiteral("397,Zkontrolujte zda je na disku dostatek místa.")) + QLatin1Char('\n')
-               + failure->Description());
+               + DuvodSelhani(*failure));
         return;
     }
     MsgBox(PrelozText(QStringLiteral("387,Záloha byla provedena na pevný disk do adresáře")) + QLatin1Char(' ') + backupFolder()
@@ -148,7 +149,7 @@ void ObnovaZDisku()
     if (failure) {
         MsgBox(PrelozText(QStringLiteral("266,Při obnově dat ze zálohy došlo k chybě. Obnova dat nebyla provedena.")) + QLatin1Char('\n')
                + PrelozText(QStringLiteral("398,Zkontrolujte zda žádný uživatel nepracuje v aplikaci.")) + QLatin1Char('\n')
-               + failure->Description());
+               + DuvodSelhani(*failure));
         return;
     }
     MsgBox(PrelozText(QStringLiteral("189,Obnova dat z disku proběhla úspěšně.")), vbInformation, title);
