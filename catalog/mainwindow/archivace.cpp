@@ -1,6 +1,7 @@
 #include "mainwindow/archivace.h"
 
 #include "VarnexEditUni.h"
+#include "dao.h"
 #include "common/Hlaska.h"
 #include "common/errorreport.h"
 #include "common/globals.h"
@@ -8,6 +9,7 @@
 #include "common/translation.h"
 #include "common/utility.h"
 #include "data/archive.h"
+#include "data/cataloglock.h"
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
 #include "mainwindow/views.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <optional>
 
@@ -136,14 +139,26 @@ void ObnovaZDisku()
         if (!failure) {
             // The views go while the catalog they show is open, so that the overview's
             // control stores its column widths there; they come back on the catalog
-            // that is open afterwards.
-            UnloadViews();
+            // that is open afterwards. Another program's or workstation's write refuses
+            // the restore before they go: they stay as they were, widths and all, and the
+            // prepared copy goes at once.
             try {
-                VymenKatalog(*Ws, Db, prepared);
+                dao::Transaction zapis(*Ws);
+                ZamkniProZapis(*Db);
+                UnloadViews();
+                zapis.Commit();
             } catch (const VbError &e) {
                 failure = e;
+                QFile::remove(prepared);
             }
-            reloadWindows();
+            if (!failure) {
+                try {
+                    VymenKatalog(*Ws, Db, prepared);
+                } catch (const VbError &e) {
+                    failure = e;
+                }
+                reloadWindows();
+            }
         }
     }
     if (failure) {

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <optional>
+
 namespace {
 
 // How long a section switch waits for another's write before it is refused: long enough
@@ -112,9 +114,10 @@ void frmMain::mnuSekceX_Click(int Index)
         // program or workstation holds it, the switch is refused at once and the section
         // shown stays as it was, its layout still in the grid for a later write, rather
         // than the window standing still and the new section coming up empty.
-        dao::Transaction zapis(*Ws);
+        std::optional<dao::Transaction> zapis;
         try {
             const KratkeCekani cekani(*Db, kCekaniNaZapis);
+            zapis.emplace(*Ws);
             ZamkniProZapis(*Db);
         } catch (const VbError &e) {
             if (JeZamceno(e))
@@ -123,7 +126,8 @@ void frmMain::mnuSekceX_Click(int Index)
         }
         NastavAktualniSekci(chosen->data().toInt(), chosen->text().toUpper());
         UnloadViews();
-        ignoreErrors([&zapis] { zapis.Commit(); });
+        if (zapis)
+            ignoreErrors([&zapis] { zapis->Commit(); });
     }
     const std::exception_ptr failure = ZobrazPohledy();
     NastavMenu();

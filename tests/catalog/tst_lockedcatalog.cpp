@@ -582,13 +582,18 @@ private Q_SLOTS:
     }
     // A restore refused because another holds the catalog says so in the program's own
     // words, and the copy of the backup it had made goes at once: after two tries the
-    // program folder holds the files it held before.
+    // program folder holds the files it held before. The views stay as they were, the
+    // overview with the width the user had dragged.
     void restoreUnderLock()
     {
         QFETCH(bool, readersToo);
         frmMain &main = frmMain::Form();
         openViewsOnRecord12();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
+        VarnexEditUni *grid = overviewGrid(frmPrehled::Form());
+        dragHeaderBorder(grid->grid(), 1, 50);
+        const int width = grid->ColWidth(1);
+        const QString shown = overviewShows();
         ZalohujKatalog(*Db, AppPath + QStringLiteral("zaloha/"));
         const QStringList files = QDir(AppPath).entryList(QDir::Files | QDir::Hidden);
         for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -604,6 +609,9 @@ private Q_SLOTS:
             QCOMPARE(QDir(AppPath).entryList(QDir::Files | QDir::Hidden), files);
         }
         QCOMPARE(catalogHolds(), QStringLiteral("11:1:0,12:1:3,13:1:3"));
+        QCOMPARE(overviewGrid(frmPrehled::Form()), grid);
+        QCOMPARE(grid->ColWidth(1), width);
+        QCOMPARE(overviewShows(), shown);
     }
 
     void windowSavesUnderLock_data()
