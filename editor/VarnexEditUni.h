@@ -123,6 +123,8 @@ public:
     void MergeCol(const qint32 &Index, const bool &value);
     bool MergeRow(const qint32 &Index) const;
     void MergeRow(const qint32 &Index, const bool &value);
+    // The records of the source that the counter tells of: as set, less the rows deleted since.
+    qint32 RecordSetRows() const { return m_RecordSetRows; }
     void RecordSetRows(const qint32 &value) { m_RecordSetRows = value; }
     bool Redraw() const;
     void Redraw(const bool &value);

@@ -1,5 +1,6 @@
 #include "output/frmExport.h"
 
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/progressbar.h"
 #include "common/translation.h"
@@ -124,6 +125,10 @@ void frmExport::status(const QString &message)
 
 void frmExport::fail(const VbError &e)
 {
+    if (JeZamceno(e)) {
+        ZobrazSelhani(e, windowTitle());
+        return;
+    }
     const QString text = e.Number() == 70
                              ? PrelozText(QStringLiteral("272,Při vytváření katalogu došlo k chybě. (")) + e.Description()
                                    + QStringLiteral(")\n")

@@ -1,5 +1,6 @@
 #include "output/frmTisk.h"
 
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/translation.h"
 #include "common/utility.h"
@@ -91,6 +92,22 @@ void frmTisk::TiskDet(qint32 inter, qint16 poradi)
     TiskInter = inter;
     TiskPoradi = poradi;
     Nadpis = PrelozText(QStringLiteral("336,Tisk záznamu s fotografií"));
+    // The record is read once, before anything shows: a print that cannot read it opens
+    // no preview, and the preview, its redrawing and every copy printed show the same.
+    bool read = false;
+    {
+        const WaitCursor wait;
+        try {
+            m_detail = NactiDetail(*Db, TiskInter, TiskPoradi);
+            read = true;
+        } catch (const VbError &e) {
+            reportPrinterError(e);
+        }
+    }
+    if (!read) {
+        close();
+        return;
+    }
     if (ImgSize <= 0)
         ImgSize = VychoziImgSize;
     else if (ImgSize > NejvetsiImgSize)
@@ -192,8 +209,7 @@ bool frmTisk::KresliDetail(const Stranky &stranka)
 {
     WaitCursor wait;
     try {
-        const DetailZaznamu zaznam = NactiDetail(*Db, TiskInter, TiskPoradi);
-        PoziceY = qint32(std::lround(::KresliDetail(zaznam, ImgSize, stranka).PoziceY));
+        PoziceY = qint32(std::lround(::KresliDetail(m_detail, ImgSize, stranka).PoziceY));
         return true;
     } catch (const VbError &e) {
         reportPrinterError(e);
@@ -203,6 +219,12 @@ bool frmTisk::KresliDetail(const Stranky &stranka)
 
 void frmTisk::reportPrinterError(const VbError &e)
 {
+    if (JeZamceno(e)) {
+        QGuiApplication::restoreOverrideCursor();
+        ZobrazSelhani(e, windowTitle());
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
     HlasChybuTisku(e, windowTitle(), [](const QString &text) { return PrelozText(text); });
 }
 

@@ -369,9 +369,7 @@ bool frmEditace::UlozZaznam(bool quiet)
         zaznam.Sekce = section.value_or(0);
         m_klic = UlozZaznamDoKatalogu(*Ws, *Db, zaznam, QDateTime::currentDateTime());
     } catch (const VbError &e) {
-        MsgBox(PrelozText(QStringLiteral("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.")) + QLatin1Char('\n')
-                   + e.Description(),
-               vbCritical, windowTitle());
+        ZobrazSelhani(e, windowTitle(), {PrelozText(QStringLiteral("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy."))});
         return false;
     }
     m_kopie = m_kopie || creating;

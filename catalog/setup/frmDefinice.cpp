@@ -3,6 +3,7 @@
 #include "VarnexEditUni.h"
 #include "common/SaveBox.h"
 #include "common/closequestion.h"
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/translation.h"
 #include "common/utility.h"
@@ -261,7 +262,7 @@ void frmDefinice::Form_Load()
                 read.emplace_back(s.Nazev.IsNull() ? QString() : s.Nazev.toString(), s.Sekce.toLong());
             sections = std::move(read);
         } catch (const VbError &e) {
-            MsgBox(e.Description(), vbCritical, preloz("54,Definice katalogu"));
+            ZobrazSelhani(e, preloz("54,Definice katalogu"));
         }
         for (const auto &[nazev, cislo] : sections) {
             cmb->addItem(nazev, cislo);
@@ -318,7 +319,7 @@ void frmDefinice::NactiDefinice()
     try {
         rows = NactiUlozeneDefinice(*Db, sekce);
     } catch (const VbError &e) {
-        MsgBox(e.Description(), vbCritical, windowTitle());
+        ZobrazSelhani(e, windowTitle());
     }
     Ulozeno = false;
     if (!rows.empty()) {
@@ -388,8 +389,7 @@ bool frmDefinice::UlozDefinice(bool quiet)
         WaitCursor wait;
         UlozDefiniceSekce(*Ws, *Db, sekce, rows);
     } catch (const VbError &e) {
-        MsgBox(preloz("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.") + QLatin1Char('\n') + e.Description(),
-               vbCritical, windowTitle());
+        ZobrazSelhani(e, windowTitle(), {preloz("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.")});
         return false;
     }
     ulozena(sekce);
@@ -508,9 +508,7 @@ void frmDefinice::cmdCopyOK_Click()
         WaitCursor wait;
         ZkopirujDefinice(*Ws, *Db, zdroj, cil);
     } catch (const VbError &e) {
-        MsgBox(preloz("485,Kopii definice se nepodařilo provést. Definice sekcí zůstaly beze změny.") + QLatin1Char('\n')
-                   + e.Description(),
-               vbCritical, title);
+        ZobrazSelhani(e, title, {preloz("485,Kopii definice se nepodařilo provést. Definice sekcí zůstaly beze změny.")});
         return;
     }
     ulozena(cil);

@@ -1,6 +1,7 @@
 #include "setup/frmMajitel.h"
 
 #include "common/SaveBox.h"
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/translation.h"
 #include "common/utility.h"
@@ -144,9 +145,7 @@ bool frmMajitel::UlozMajitel(bool quiet)
     try {
         UlozMajitele(*Db, udaje);
     } catch (const VbError &e) {
-        MsgBox(PrelozText(QStringLiteral("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.")) + QLatin1Char('\n')
-                   + e.Description(),
-               vbCritical, windowTitle());
+        ZobrazSelhani(e, windowTitle(), {PrelozText(QStringLiteral("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy."))});
         return false;
     }
     if (!quiet)

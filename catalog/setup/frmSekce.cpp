@@ -2,6 +2,7 @@
 
 #include "VarnexEditUni.h"
 #include "common/SaveBox.h"
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "data/currentoverview.h"
 #include "common/translation.h"
@@ -185,9 +186,9 @@ bool frmSekce::UlozSekce()
             // What is written stays written; the rows from this one on keep their changes
             // for the next save.
             wait.reset();
-            MsgBox(PrelozText(QStringLiteral("483,Při ukládání sekcí došlo k chybě. Uloženy jsou jen řádky před sekcí:"))
-                       + QStringLiteral(" ") + VEdit->TMatrix(i, 1) + QLatin1Char('\n') + e.Description(),
-                   vbCritical, windowTitle());
+            ZobrazSelhani(e, windowTitle(),
+                          {PrelozText(QStringLiteral("483,Při ukládání sekcí došlo k chybě. Uloženy jsou jen řádky před sekcí:"))
+                           + QStringLiteral(" ") + VEdit->TMatrix(i, 1)});
             return false;
         }
         VEdit->TMatrix(i, state, kUlozeno);
