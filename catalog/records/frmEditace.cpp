@@ -399,11 +399,15 @@ VolbaStretu frmEditace::ZeptejSeNaStret(const UkladanyZaznam &zaznam, const Stre
                + PrelozText(QStringLiteral(
                    "545,Ano: uložit záznam znovu tak, jak jej ukazuje formulář. Ne: ponechat jej smazaný. Zrušit: zpět do formuláře, nic se neuloží."));
     } else {
-        const QString stored = PrelozText(QStringLiteral("541,uloženo:"));
-        const QString mine = PrelozText(QStringLiteral("542,vaše:"));
+        // One blank after a label, none after a full-width colon, which has its room.
+        const auto label = [](const QString &text) {
+            return text.endsWith(QChar(0xFF1A)) ? text : text + QLatin1Char(' ');
+        };
+        const QString stored = label(PrelozText(QStringLiteral("541,uloženo:")));
+        const QString mine = label(PrelozText(QStringLiteral("542,vaše:")));
         const auto line = [&](const QString &caption, const QString &now, const QString &typed) {
-            return QStringLiteral("\n") + caption + QStringLiteral(" – ") + stored + QStringLiteral(" \"") + vRadku(now)
-                   + QStringLiteral("\", ") + mine + QStringLiteral(" \"") + vRadku(typed) + QLatin1Char('"');
+            return QStringLiteral("\n") + caption + QStringLiteral(" – ") + stored + QLatin1Char('"') + vRadku(now)
+                   + QStringLiteral("\", ") + mine + QLatin1Char('"') + vRadku(typed) + QLatin1Char('"');
         };
         text = PrelozText(QStringLiteral("540,Tyto položky záznamu mezitím změnila jiná stanice nebo obnova dat:"))
                + QLatin1Char('\n');
@@ -452,12 +456,11 @@ void frmEditace::NoveDefinice(const VysledekUlozeni &vysledek)
     QString text = PrelozText(
         QStringLiteral("546,Definice některých položek se mezitím změnila (jiný datový typ, nebo položka již není)."));
     if (!vysledek.Nezapsana.empty()) {
-        text += QLatin1Char(' ') + PrelozText(QStringLiteral("549,Tyto položky proto nebyly uloženy:"));
+        text += QStringLiteral("\n\n") + PrelozText(QStringLiteral("549,Tyto položky proto nebyly uloženy:"));
         for (const size_t k : vysledek.Nezapsana)
-            text += QStringLiteral("\n") + m_sloupce[k + 1].Titulek;
-        text += QLatin1Char('\n');
+            text += QLatin1Char('\n') + m_sloupce[k + 1].Titulek;
     }
-    text += QLatin1Char('\n') + PrelozText(QStringLiteral("547,Formulář nyní ukazuje záznam podle platných definic."));
+    text += QStringLiteral("\n\n") + PrelozText(QStringLiteral("547,Formulář nyní ukazuje záznam podle platných definic."));
     MsgBox(text, vbExclamation, windowTitle());
     m_vlastniDefinice = true;
     try {
