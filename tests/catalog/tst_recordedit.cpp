@@ -183,12 +183,19 @@ class TestRecordEdit : public QObject
     {
         Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Pol3d, Pol4c, Sekce) "
                                    "values (4, 'Revize', 1883.9, '2025-03-12 20:39:20', 'Novák', 1)"));
+        overviewOnRow(3, QStringLiteral("4"));
+    }
+
+    // The overview with the record `key` current on its row `row`, beside the main window
+    // shown.
+    static void overviewOnRow(int row, const QString &key)
+    {
         frmPrehled &overview = loadOverview();
         frmMain &main = frmMain::Form();
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        overviewGrid(overview)->Row(3);
-        QCOMPARE(overviewGrid(overview)->RData(0), QStringLiteral("4"));
+        overviewGrid(overview)->Row(row);
+        QCOMPARE(overviewGrid(overview)->RData(0), key);
     }
 
     // Runs the steps in the edit window once it shows (its modal loop is running then). The
@@ -216,15 +223,36 @@ class TestRecordEdit : public QObject
         return other;
     }
 
-    // The overview on record 1, its first row, beside the main window shown.
-    static void overviewOnRecord1()
+    // Record 1, current in the overview, edited through "Katalog, Aktualizace záznamu": the
+    // steps run in the window and close it; returns once it has closed.
+    void updateRecord1(std::function<void(frmEditace &)> steps)
     {
-        frmPrehled &overview = loadOverview();
+        overviewOnRow(1, QStringLiteral("1"));
         frmMain &main = frmMain::Form();
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        overviewGrid(overview)->Row(1);
-        QCOMPARE(overviewGrid(overview)->RData(0), QStringLiteral("1"));
+        bool ran = false;
+        whenOpen([&](frmEditace &w) {
+            steps(w);
+            ran = true;
+        });
+        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmEditace::Loaded());
+    }
+
+    // The answer to the question about another workstation's save; after going back to
+    // the window (Cancel) the test closes it without saving.
+    static void answerQuestion(testsupport::ScriptedBoxes &boxes, int answer)
+    {
+        boxes.expect(answer);
+        if (answer == vbCancel)
+            boxes.expect(vbNo);
+    }
+    // The question was asked, once, over the window, with its three answers.
+    static void expectQuestion(const testsupport::ScriptedBoxes &boxes, const frmEditace &w)
+    {
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(boxes.shown()[0].style, vbYesNoCancel | vbExclamation);
+        QCOMPARE(boxes.shown()[0].title, w.windowTitle());
     }
 
     static QStringList boxTexts(const frmEditace &w)
@@ -892,20 +920,13 @@ private Q_SLOTS:
         QFETCH(QString, theirs);
         QFETCH(QString, stored);
         QFETCH(QString, row);
-        overviewOnRecord1();
-        frmMain &main = frmMain::Form();
         const auto other = otherWorkstation();
         testsupport::ScriptedBoxes boxes;  // nothing to ask
-        bool ran = false;
-        whenOpen([&](frmEditace &w) {
+        updateRecord1([&](frmEditace &w) {
             other->db->Execute(QStringLiteral("update Katalog set ") + theirs + QStringLiteral(" where Inter=1"));
             typeOver(w, Autor, QStringLiteral("Eugene"));
             QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-            ran = true;
         });
-        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate);
-        QTRY_VERIFY(ran);
-        QTRY_VERIFY(!frmEditace::Loaded());
         QCOMPARE(count(QStringLiteral("Inter=1 and Pol4c='Eugene' and ") + stored), 1);
         QCOMPARE(gridRows().value(QStringLiteral("1")), row);
         sameAsAFreshLoad();
@@ -928,23 +949,16 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(QString, autor);
         QFETCH(bool, written);
-        overviewOnRecord1();
-        frmMain &main = frmMain::Form();
         const auto other = otherWorkstation();
         testsupport::ScriptedBoxes boxes;
-        boxes.expect(answer);
-        if (answer == vbCancel)
-            boxes.expect(vbNo);  // closing without saving
-        bool ran = false;
-        whenOpen([&](frmEditace &w) {
+        answerQuestion(boxes, answer);
+        updateRecord1([&](frmEditace &w) {
             other->db->Execute(QStringLiteral("update Katalog set Pol4c='Josef', Pol1c='Čapek 2' where Inter=1"));
             typeOver(w, Cena, QStringLiteral("2,5"));
             typeOver(w, Autor, QStringLiteral("Eugene"));
             QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-            QCOMPARE(boxes.shown().size(), size_t(1));
+            expectQuestion(boxes, w);
             const msgbox::Shown &question = boxes.shown()[0];
-            QCOMPARE(question.style, vbYesNoCancel | vbExclamation);
-            QCOMPARE(question.title, w.windowTitle());
             QVERIFY2(question.text.contains(QStringLiteral("Autor")) && question.text.contains(QStringLiteral("Josef"))
                          && question.text.contains(QStringLiteral("Eugene")),
                      qPrintable(question.text));
@@ -956,11 +970,7 @@ private Q_SLOTS:
                 QCOMPARE(boxTexts(w), (QStringList{"Čapek", "2,5", "5.3.2026", "Eugene"}));
                 QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
             }
-            ran = true;
         });
-        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate);
-        QTRY_VERIFY(ran);
-        QTRY_VERIFY(!frmEditace::Loaded());
         QCOMPARE(count(QStringLiteral("Inter=1 and Pol1c='Čapek 2' and Pol4c='%1'").arg(autor)), 1);
         QCOMPARE(count(QStringLiteral("Inter=1 and Pol2n=") + (written ? QStringLiteral("2.5") : QStringLiteral("1.5"))), 1);
         if (written) {
@@ -973,22 +983,15 @@ private Q_SLOTS:
     // catalog is not held meanwhile, and the save asks once more with the newest value.
     void changedAgainWhileAsked()
     {
-        overviewOnRecord1();
-        frmMain &main = frmMain::Form();
         const auto other = otherWorkstation();
         AnswersWithSteps answers{
             {vbYes, [&] { other->db->Execute(QStringLiteral("update Katalog set Pol4c='Jan' where Inter=1")); }},
             {vbYes, {}}};
-        bool ran = false;
-        whenOpen([&](frmEditace &w) {
+        updateRecord1([&](frmEditace &w) {
             other->db->Execute(QStringLiteral("update Katalog set Pol4c='Josef' where Inter=1"));
             typeOver(w, Autor, QStringLiteral("Eugene"));
             QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-            ran = true;
         });
-        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate);
-        QTRY_VERIFY(ran);
-        QTRY_VERIFY(!frmEditace::Loaded());
         QCOMPARE(answers.shown.size(), size_t(2));
         QVERIFY2(answers.shown[0].text.contains(QStringLiteral("Josef")), qPrintable(answers.shown[0].text));
         QVERIFY2(answers.shown[1].text.contains(QStringLiteral("Jan")) && !answers.shown[1].text.contains(QStringLiteral("Josef")),
@@ -1011,31 +1014,20 @@ private Q_SLOTS:
     {
         QFETCH(int, answer);
         QFETCH(bool, stored);
-        overviewOnRecord1();
-        frmMain &main = frmMain::Form();
         const auto other = otherWorkstation();
         testsupport::ScriptedBoxes boxes;
-        boxes.expect(answer);
-        if (answer == vbCancel)
-            boxes.expect(vbNo);  // closing without saving
-        bool ran = false;
-        whenOpen([&](frmEditace &w) {
+        answerQuestion(boxes, answer);
+        updateRecord1([&](frmEditace &w) {
             other->db->Execute(QStringLiteral("delete from Katalog where Inter=1"));
             typeOver(w, Autor, QStringLiteral("Eugene"));
             QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-            QCOMPARE(boxes.shown().size(), size_t(1));
-            QCOMPARE(boxes.shown()[0].style, vbYesNoCancel | vbExclamation);
-            QCOMPARE(boxes.shown()[0].title, w.windowTitle());
+            expectQuestion(boxes, w);
             QVERIFY2(boxes.shown()[0].text.contains(QStringLiteral("smaza")), qPrintable(boxes.shown()[0].text));
             if (answer == vbCancel) {
                 QVERIFY(w.isVisible());
                 QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
             }
-            ran = true;
         });
-        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate);
-        QTRY_VERIFY(ran);
-        QTRY_VERIFY(!frmEditace::Loaded());
         QCOMPARE(count(QStringLiteral("Inter=1 and Pol1c='Čapek' and Pol2n=1.5 and Pol3d='2026-03-05 00:00:00' "
                                       "and Pol4c='Eugene' and Poznamka='první' and Sekce=1")),
                  stored ? 1 : 0);
@@ -1052,13 +1044,10 @@ private Q_SLOTS:
     // the record in the new definitions, and what was typed elsewhere is stored.
     void typeChangedMeanwhile()
     {
-        overviewOnRecord1();
-        frmMain &main = frmMain::Form();
         const auto other = otherWorkstation();
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);
-        bool ran = false;
-        whenOpen([&](frmEditace &w) {
+        updateRecord1([&](frmEditace &w) {
             UlozDefiniceSekce(other->ws, *other->db, 1,
                               {{QStringLiteral("Pol1"), true, false, QStringLiteral("Název"), QStringLiteral("C"), QStringLiteral("L")},
                                {QStringLiteral("Pol2"), true, false, QStringLiteral("Cena"), QStringLiteral("C"), QStringLiteral("L")},
@@ -1081,11 +1070,7 @@ private Q_SLOTS:
             QCOMPARE(count(QStringLiteral("Inter=1 and Pol2n=1.5 and Pol4c='Eugene'")), 1);
             typeOver(w, Cena, QStringLiteral("2001 ks"));
             QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-            ran = true;
         });
-        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate);
-        QTRY_VERIFY(ran);
-        QTRY_VERIFY(!frmEditace::Loaded());
         QCOMPARE(count(QStringLiteral("Inter=1 and Pol2c='2001 ks' and Pol2n=1.5 and Pol4c='Eugene'")), 1);
         // The overview follows the new definitions once the window has closed.
         QTRY_COMPARE(frmPrehled::Loaded() ? gridRows().value(QStringLiteral("1")) : QString(),
@@ -1212,20 +1197,13 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QString, stored);
         const testsupport::LanguageFromSettings chosen(*m_folder, language);
-        overviewOnRecord1();
-        frmMain &main = frmMain::Form();
         testsupport::ScriptedBoxes boxes;
-        bool ran = false;
-        whenOpen([&](frmEditace &w) {
+        updateRecord1([&](frmEditace &w) {
             typeOver(w, Cena, typed);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(w.cmb[Cena]->currentText(), shown);
             QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-            ran = true;
         });
-        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate);
-        QTRY_VERIFY(ran);
-        QTRY_VERIFY(!frmEditace::Loaded());
         QCOMPARE(count(QStringLiteral("Inter=1 and Pol2n=") + stored), 1);
         QCOMPARE(gridRows().value(QStringLiteral("1")).section(QLatin1Char('|'), 2, 2), shown);
     }
