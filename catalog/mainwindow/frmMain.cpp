@@ -19,6 +19,7 @@
 #include "common/globals.h"
 #include "common/utility.h"
 #include "common/translation.h"
+#include "msgbox.h"
 #include "system.h"
 #include "variant.h"
 
@@ -203,7 +204,7 @@ void frmMain::createMenus()
     mnuExport = item(mnuKatalog, "mnuExport", QStringLiteral("85,Export katalogu"));
     mnuImport = item(mnuKatalog, "mnuImport", QStringLiteral("32,Aktualizace katalogu"));
     prikaz(mnuExport, [] { frmExport::Form().Zobraz(); });
-    prikaz(mnuImport, [] { frmImport::Form().Zobraz(); });
+    prikaz(mnuImport, [this] { mnuImport_Click(); });
     mnuKatalog->addSeparator();
     mnuEnd = item(mnuKatalog, "mnuEnd", QStringLiteral("111,Konec"));
     prikaz(mnuEnd, [this] { mnuEnd_Click(); });
@@ -376,6 +377,16 @@ void frmMain::mnuEnd_Click()
     // The menu that delivered the command belongs to this window and is still inside its
     // own handler: the window may go only once that handler is done.
     QMetaObject::invokeMethod(this, &frmMain::endProgram, Qt::QueuedConnection);
+}
+
+void frmMain::mnuImport_Click()
+{
+    if (MsgBox(PrelozText(QStringLiteral("228,Pozor! Chystáte se provést aktualizaci dat. Všechna aktuální data budou přepsána."))
+                   + QStringLiteral("\r\n") + PrelozText(QStringLiteral("220,Pokračovat?")),
+               vbYesNo | vbExclamation, PrelozText(QStringLiteral("31,Aktualizace dat")))
+        != vbYes)
+        return;
+    frmImport::Form().Zobraz();
 }
 
 void frmMain::endProgram()

@@ -70,9 +70,9 @@ frmEditace::frmEditace()
         b->setAutoDefault(false);
         return b;
     };
-    cmdSave = button("cmdSave", "20,Uložit", "351,Uložení dat", 0);
-    cmdOK = button("cmdOK", "18,OK", "353,Uložení změn a ukončení formuláře", kButtonStep);
-    cmdEnd = button("cmdEnd", "17,Konec", "346,Ukončení aktualizace", 2 * kButtonStep);
+    cmdSave = button("cmdSave", "20,&Uložit", "351,Uložení dat", 0);
+    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře", kButtonStep);
+    cmdEnd = button("cmdEnd", "17,&Konec", "346,Ukončení aktualizace", 2 * kButtonStep);
     connect(cmdSave, &QPushButton::clicked, this, [this] {
         UlozZaznam(false);
         if (m_zaznamSmazan)

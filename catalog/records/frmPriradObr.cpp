@@ -60,9 +60,9 @@ frmPriradObr::frmPriradObr()
         return b;
     };
     cmdHledat = button("cmdHledat", QStringLiteral("21,Vyhledat"), 60);
-    cmdUlozit = button("cmdUlozit", QStringLiteral("20,Uložit"), 3780);
+    cmdUlozit = button("cmdUlozit", QStringLiteral("20,&Uložit"), 3780);
     cmdVymazat = button("cmdVymazat", QStringLiteral("19,Smazat"), 5220);
-    cmdEnd = button("cmdEnd", QStringLiteral("17,Konec"), 6660);
+    cmdEnd = button("cmdEnd", QStringLiteral("17,&Konec"), 6660);
     connect(cmdHledat, &QPushButton::clicked, this, &frmPriradObr::cmdHledat_Click);
     connect(cmdUlozit, &QPushButton::clicked, this, &frmPriradObr::cmdUlozit_Click);
     connect(cmdVymazat, &QPushButton::clicked, this, &frmPriradObr::cmdVymazat_Click);

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -279,6 +280,19 @@ bool frmVyber::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Wheel) {
         kolecko(*static_cast<QWheelEvent *>(event));
         return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // Enter in a condition applies the selection, as Vybrat does; an open list takes
+        // its own keys first.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            for (size_t i = 1; i < cmb.size(); ++i)
+                if (watched == cmb[i] || watched == cmb[i]->lineEdit()) {
+                    cmdVyber_Click();
+                    return true;
+                }
+        }
     }
     if (event->type() == QEvent::FocusIn) {
         for (size_t i = 1; i < cmb.size(); ++i)

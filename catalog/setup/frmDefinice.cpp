@@ -184,9 +184,9 @@ frmDefinice::frmDefinice()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cmdSave = button("cmdSave", "20,Uložit", "351,Uložení dat");
-    cmdOK = button("cmdOK", "18,OK", "353,Uložení změn a ukončení formuláře");
-    cmdEnd = button("cmdEnd", "17,Konec", "346,Ukončení aktualizace");
+    cmdSave = button("cmdSave", "20,&Uložit", "351,Uložení dat");
+    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře");
+    cmdEnd = button("cmdEnd", "17,&Konec", "346,Ukončení aktualizace");
     for (QPushButton *b : {cmdSave, cmdOK, cmdEnd})
         buttons->addWidget(b);
     layout->addLayout(buttons);

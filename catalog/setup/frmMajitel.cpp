@@ -81,9 +81,9 @@ frmMajitel::frmMajitel()
         return TlacitkoRadku(*this, *buttons, name, caption, tip);
     };
     buttons->addStretch(1);
-    cmdSave = button("cmdSave", "20,Uložit", "351,Uložení dat");
-    cmdOK = button("cmdOK", "18,OK", "353,Uložení změn a ukončení formuláře");
-    cmdEnd = button("cmdEnd", "17,Konec", "348,Ukončení aktualizace údajů majitele");
+    cmdSave = button("cmdSave", "20,&Uložit", "351,Uložení dat");
+    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře");
+    cmdEnd = button("cmdEnd", "17,&Konec", "348,Ukončení aktualizace údajů majitele");
     grid->addLayout(buttons, int(std::size(kBoxes)), 0, 1, 3);
     connect(cmdSave, &QPushButton::clicked, this, [this] { UlozMajitel(false); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {

@@ -59,9 +59,9 @@ frmSekce::frmSekce()
     const auto button = [&](const char *name, const char *caption, const char *tip) {
         return TlacitkoRadku(*this, *buttons, name, caption, tip);
     };
-    cmdSave = button("cmdSave", "20,Uložit", "352,Uložení změn");
-    cmdOK = button("cmdOK", "18,OK", "353,Uložení změn a ukončení formuláře");
-    cmdEnd = button("cmdEnd", "17,Konec", "347,Ukončení aktualizace číselníků");
+    cmdSave = button("cmdSave", "20,&Uložit", "352,Uložení změn");
+    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře");
+    cmdEnd = button("cmdEnd", "17,&Konec", "347,Ukončení aktualizace číselníků");
     layout->addLayout(buttons);
     connect(cmdSave, &QPushButton::clicked, this, [this] { UlozZmeny(false); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {

@@ -587,6 +587,25 @@ private Q_SLOTS:
         });
     }
 
+    // Enter in the photo size box presses OK: the size is taken and the dialog goes.
+    void enterInTheSettingsPressesOK()
+    {
+        addRecord(QString());
+        openDetail(20, 1, [&](frmTisk &w) {
+            bool closed = false;
+            whenShown<frmNastavTisk>(m_scope.get(), [&](frmNastavTisk &d) {
+                QTest::mouseClick(d.txtImgSize, Qt::LeftButton);
+                QTest::keyClick(d.txtImgSize, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(d.txtImgSize, QStringLiteral("40"));
+                QTest::keyClick(d.txtImgSize, Qt::Key_Return);
+                closed = !d.isVisible();
+            });
+            QTest::mouseClick(w.cmdNastav, Qt::LeftButton);
+            QVERIFY(closed);
+            QCOMPARE(w.ImgSize, qint16(40));
+        });
+    }
+
     // A photo size set beforehand is held to the range; the dialog refuses a size out of
     // it with a message and keeps to an allowed one.
     void photoSizeLimits_data()

@@ -303,6 +303,44 @@ private Q_SLOTS:
         QCOMPARE(frmEditace::ZaokrouhliSirku(width), box);
     }
 
+    // In a new record's boxes, a key with Alt or Ctrl held types nothing: Alt+O presses
+    // OK, which saves what was typed; Alt and a letter no button has, and Ctrl and a
+    // letter, leave the box as it was. AltGr's characters (as X11 and as Windows report
+    // them) type. The record holds exactly what was typed.
+    void commandKeysInABox()
+    {
+        loadOverview();
+        frmMain &main = frmMain::Form();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        testsupport::ScriptedBoxes boxes;
+        bool ran = false;
+        whenOpen([&](frmEditace &w) {
+            typeOver(w, Nazev, QStringLiteral("Kniha"));
+            const auto press = [](Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers) {
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, text, modifiers);
+            };
+            press(Qt::Key_Q, QStringLiteral("q"), Qt::AltModifier);
+            press(Qt::Key_B, QStringLiteral("b"), Qt::ControlModifier);
+            press(Qt::Key_V, QStringLiteral("@"), Qt::GroupSwitchModifier);
+            press(Qt::Key_Q, QStringLiteral("\\"), Qt::AltModifier | Qt::ControlModifier);
+            QCOMPARE(w.cmb[Nazev]->currentText(), QStringLiteral("Kniha@\\"));
+            QTest::mouseClick(w.txtPopis->viewport(), Qt::LeftButton);
+            QTest::keyClicks(w.txtPopis, QStringLiteral("pozn"));
+            press(Qt::Key_Q, QStringLiteral("q"), Qt::AltModifier);
+            QCOMPARE(w.txtPopis->toPlainText(), QStringLiteral("pozn"));
+            press(Qt::Key_O, QStringLiteral("o"), Qt::AltModifier);
+            // The access key presses the button as a click does, a moment later.
+            QTRY_VERIFY(!frmEditace::Loaded() || !frmEditace::Loaded()->isVisible());
+            ran = true;
+        });
+        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuNew);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmEditace::Loaded() || !frmEditace::Loaded()->isVisible());
+        QCOMPARE(count(QStringLiteral("Inter=41 and Pol1c='Kniha@\\' and Pol4c='' and Poznamka='pozn'")), 1);
+        QCOMPARE(count(QStringLiteral("Inter>41")), 0);
+    }
+
     // From the main window's menu: two saves of a new record create two records with the
     // counter's keys, each a row of the overview.
     void newRecordSavedTwice()

@@ -119,10 +119,10 @@ private Q_SLOTS:
         QFETCH(bool, readable);
         tabulix::setToday([today] { return today; });
         const auto clock = qScopeGuard([] { tabulix::setToday({}); });
-        const std::optional<QString> cell = tabulix::dateEntry(typed);
+        const std::optional<QDate> cell = tabulix::dateEntry(typed);
         QCOMPARE(cell.has_value(), readable);
         if (cell)
-            QCOMPARE(*cell, date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+            QCOMPARE(*cell, date);
         QCOMPARE(UpravDatum(typed, today), date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QString());
     }
 

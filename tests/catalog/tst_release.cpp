@@ -3,11 +3,13 @@
 // from the main window's Katalog menu.
 #include "catalogfixture.h"
 #include "common/globals.h"
+#include "common/translation.h"
 #include "data/infosettings.h"
 #include "data/release.h"
 #include "mainwindow/frmMain.h"
 #include "menudriver.h"
 #include "modaldriver.h"
+#include "msgbox.h"
 #include "net.h"
 #include "output/frmExport.h"
 #include "output/frmImport.h"
@@ -118,6 +120,36 @@ struct Started {
     QString file, parameters;
 };
 
+const QString kUpdateWarning = QStringLiteral(
+    "Pozor! Chystáte se provést aktualizaci dat. Všechna aktuální data budou přepsána.\r\nPokračovat?");
+
+// Answers the update's warning, the first box, with Yes, and hands the boxes after it to
+// the answerer that was in place.
+class YesToTheWarning : public msgbox::Answerer
+{
+public:
+    YesToTheWarning() { m_previous = msgbox::setAnswerer(this); }
+    ~YesToTheWarning() override
+    {
+        if (!answered)
+            msgbox::setAnswerer(m_previous);
+    }
+    YesToTheWarning(const YesToTheWarning &) = delete;
+    YesToTheWarning &operator=(const YesToTheWarning &) = delete;
+    msgbox::Answer answer(const msgbox::Shown &box) override
+    {
+        msgbox::setAnswerer(m_previous);
+        answered = true;
+        warning = box;
+        return {vbYes, {}};
+    }
+    bool answered = false;
+    msgbox::Shown warning;
+
+private:
+    msgbox::Answerer *m_previous = nullptr;
+};
+
 }  // namespace
 
 class TestRelease : public QObject
@@ -164,8 +196,14 @@ class TestRelease : public QObject
             if (frmImport::Loaded() && frmImport::Loaded()->isVisible())
                 frmImport::Loaded()->close();
         });
+        YesToTheWarning yes;
         choose(frmMain::Form().mnuImport);
         QVERIFY(!frmImport::Loaded());
+        QVERIFY(yes.answered);
+        // In the language of the settings.
+        QCOMPARE(yes.warning.text,
+                 PrelozText(QStringLiteral("228,") + kUpdateWarning.section(QStringLiteral("\r\n"), 0, 0)) + QStringLiteral("\r\n")
+                     + PrelozText(QStringLiteral("220,Pokračovat?")));
     }
 
     void webUpdate() { runImport([](frmImport &w) { QTest::mouseClick(w.cmdInternet, Qt::LeftButton); }); }
@@ -519,6 +557,37 @@ private Q_SLOTS:
         delete frmMain::Loaded();
         Db.reset();
         Ws.reset();
+    }
+
+    // Aktualizace katalogu warns first that the data will be overwritten: only Yes opens
+    // the update window; No leaves everything as it was, the download folder too.
+    void updateAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("yes") << int(vbYes) << true;
+        QTest::newRow("no") << int(vbNo) << false;
+    }
+    void updateAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, opens);
+        QVERIFY(QDir().mkpath(AppPath + QStringLiteral("dnload")));
+        writeFile(AppPath + QStringLiteral("dnload/old"), "an earlier attempt");
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(answer);
+        QObject scope;
+        bool opened = false;
+        testsupport::whenShown<frmImport>(&scope, [&](frmImport &w) {
+            opened = true;
+            QTest::mouseClick(w.cmdKonec[0], Qt::LeftButton);
+        });
+        choose(frmMain::Form().mnuImport);
+        QTRY_VERIFY(!frmImport::Loaded());
+        testsupport::expectBox(boxes, 0, vbYesNo | vbExclamation, QStringLiteral("Aktualizace dat"), kUpdateWarning);
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(opened, opens);
+        QCOMPARE(QFile::exists(AppPath + QStringLiteral("dnload/old")), !opens);
     }
 
     // A folder update of a newer release: the updater comes from the folder, really

@@ -535,6 +535,61 @@ private Q_SLOTS:
         QCOMPARE(frmMain::Form().mnuSekceX[0]->text(), name);
     }
 
+    // A key with Alt or Ctrl held never opens the name's editor nor goes into it: Alt and
+    // a button's letter press that button; a letter no button has does nothing. AltGr's
+    // characters (X11 reports them with the group switch; Windows with Ctrl and Alt) type.
+    void commandKeysOnTheNameCell_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");       // the text the keyboard hands along
+        QTest::addColumn<QString>("editor");     // what the name's editor holds; "-" closed
+        QTest::addColumn<QStringList>("stored"); // the sections afterwards
+        QTest::addColumn<bool>("closes");        // the key closes the window
+        QTest::newRow("Alt+O presses OK") << int(Qt::Key_O) << int(Qt::AltModifier) << "o" << "-"
+                                          << QStringList{"1 Knihy"} << true;
+        QTest::newRow("Alt+Q, no button's") << int(Qt::Key_Q) << int(Qt::AltModifier) << "q" << "-"
+                                            << QStringList{"1 Knihy"} << false;
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "q" << "-" << QStringList{"1 Knihy"}
+                                << false;
+        QTest::newRow("AltGr on X11") << int(Qt::Key_Q) << int(Qt::GroupSwitchModifier) << "\\" << "\\"
+                                      << QStringList{"1 \\"} << false;
+        QTest::newRow("AltGr on Windows") << int(Qt::Key_V) << int(Qt::AltModifier | Qt::ControlModifier) << "@" << "@"
+                                          << QStringList{"1 @"} << false;
+    }
+    void commandKeysOnTheNameCell()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, editor);
+        QFETCH(QStringList, stored);
+        QFETCH(bool, closes);
+        addSection(1, QStringLiteral("Knihy"));
+        frmMain::Form();
+        NastavAktualniSekci(1, QStringLiteral("KNIHY"));
+        inSectionsWindow([&](frmSekce &w) {
+            VarnexEditUni *e = w.VEdit;
+            clickCell(e->grid(), 1, 1);
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(key), text,
+                                Qt::KeyboardModifiers(modifiers));
+            if (closes) {
+                // The access key presses the button as a click does, a moment later.
+                QTRY_VERIFY(!frmSekce::Loaded() || !frmSekce::Loaded()->isVisible());
+                return;
+            }
+            QTest::qWait(150);
+            QVERIFY(w.isVisible());
+            auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QCOMPARE(box ? box->text() : QStringLiteral("-"), editor);
+            QCOMPARE(e->TMatrix(1, 1), QStringLiteral("Knihy"));
+            if (box)
+                QTest::keyClick(box, Qt::Key_Return);
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        QCOMPARE(sections(), stored);
+    }
+
     // The database refuses one new section: the user is told which, the window stays,
     // the rows before it read as written with their numbers, it and the rows after it keep
     // their changes, and nothing of the refused section is left in the database. The next

@@ -229,6 +229,18 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(w), (QStringList{"čaj*", "*100", "1.1.2000*31.12.2000"}));
     }
 
+    // Enter in a condition applies the selection, as Vybrat does.
+    void enterApplies()
+    {
+        frmVyber &w = open();
+        typeOver(w, Nazev, QStringLiteral("čaj*"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
+        QCOMPARE(grid().WhereText(), QStringLiteral("Výběr pro:  Název je čaj*"));
+        QCOMPARE(sys::beepCount(), 1);
+        QVERIFY(gridHasFocus());
+    }
+
     // Rows left empty show the whole section and leave no condition, with no message
     // even where the section has no record.
     void applyEmpty_data()

@@ -370,6 +370,43 @@ private Q_SLOTS:
         });
     }
 
+    // Enter in a box of the settings presses OK: the values are taken and the dialog goes.
+    void enterInASettingsBoxPressesOK_data()
+    {
+        QTest::addColumn<bool>("inHeading");
+        QTest::newRow("heading") << true;
+        QTest::newRow("font size") << false;
+    }
+    void enterInASettingsBoxPressesOK()
+    {
+        QFETCH(bool, inHeading);
+        open(150);
+        preview([&](frmTisk &f) {
+            bool closed = false;
+            whenDialogOpens([&](QDialog *dialog) {
+                auto *s = qobject_cast<frmNastav *>(dialog);
+                const auto close = qScopeGuard([dialog] {
+                    if (dialog->isVisible())
+                        dialog->reject();
+                });
+                QVERIFY(s);
+                s->txtNadpis->setFocus();
+                QTest::keyClicks(s->txtNadpis, QStringLiteral("Sklad"));
+                s->cmbPismo->lineEdit()->setFocus();
+                QTest::keyClick(s->cmbPismo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(s->cmbPismo->lineEdit(), QStringLiteral("12"));
+                QWidget *box = inHeading ? static_cast<QWidget *>(s->txtNadpis) : s->cmbPismo->lineEdit();
+                box->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                closed = !s->isVisible();
+            });
+            click(f.cmdNastav);
+            QVERIFY(closed);
+            QCOMPARE(f.Pismo, quint8(12));
+            QVERIFY(f.Nadpis.endsWith(QStringLiteral("Sklad")));
+        });
+    }
+
     // The settings window's font size and orientation lay the listing out anew.
     void settingsChangeThePages_data()
     {
