@@ -75,6 +75,11 @@ void AktualniPrehled::OznamZmenu(Zmena zmena, qint32 klic, const QStringList &te
     Q_EMIT zaznamZmenen(zmena, klic, texty);
 }
 
+void AktualniPrehled::OznamZmenuKatalogu()
+{
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT katalogZmenen(); }, Qt::QueuedConnection);
+}
+
 void AktualniPrehled::Pripoj(PohledPrehledu *pohled)
 {
     // A view opens with no condition in force, and takes none with it when it goes.

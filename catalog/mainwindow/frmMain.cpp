@@ -145,6 +145,17 @@ frmMain::frmMain()
         lblSekce->setText(Prehled().NazevSekce());
         lblSekce->setProperty("Tag", Prehled().TagSekce());
     });
+    // Another workstation deleted a section or changed definitions under a window of
+    // this one: the section menus are read anew and the views shown in the definitions
+    // now in force (none, when the current section is gone).
+    connect(&Prehled(), &AktualniPrehled::katalogZmenen, this, [this] {
+        reportErrors([this] {
+            NactiSekce();
+            NastavMenu();
+            if (AktualniSekce())
+                PoUlozeniDefinic({});
+        });
+    });
 
     createMenus();
     createStatusBar();

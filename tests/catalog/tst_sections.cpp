@@ -393,6 +393,43 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Definice")), 120);
     }
 
+    // The check for records belongs to the deletion itself: a record that another
+    // workstation saved into the section after its row was deleted in the grid keeps the
+    // section, and the window shows it again.
+    void deleteChecksForRecordsAsItDeletes()
+    {
+        VlozSekci(*Ws, *Db, QStringLiteral("Knihy"));
+        VlozSekci(*Ws, *Db, QStringLiteral("Hudba"));
+        frmMain::Form();
+        NastavAktualniSekci(1, QStringLiteral("KNIHY"));
+        dao::Workspace otherWs;
+        const auto other = otherWs.OpenDatabase(m_folder->file(QStringLiteral("QIRData.mdb")));
+        testsupport::SavedNotices notices;
+        testsupport::ScriptedBoxes boxes;
+        inSectionsWindow([&](frmSekce &w) {
+            VarnexEditUni *e = w.VEdit;
+            QCOMPARE(gridRows(e), (QStringList{"2 Hudba X", "1 Knihy X"}));
+            clickCell(e->grid(), 1, 1);
+            boxes.expect(vbYes);
+            QTest::mouseClick(button(e, "cmdDel"), Qt::LeftButton);
+            QCOMPARE(boxes.shown().back().text, QStringLiteral("Opravdu zrušit řádek?"));
+            other->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) values (7, 'Jiná stanice', 2)"));
+            boxes.expect(vbOK);
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            QCOMPARE(boxes.shown().size(), size_t(2));
+            QCOMPARE(boxes.shown()[1].text, QStringLiteral("Pro tuto sekci jsou v katalogu navedeny záznamy. Sekci nelze zrušit"));
+            QCOMPARE(boxes.shown()[1].style & 0x70, int(vbExclamation));
+            QVERIFY(w.isVisible());
+            QCOMPARE(gridRows(e), (QStringList{"2 Hudba X", "1 Knihy X"}));
+            QVERIFY(e->LiveRow(1));
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);  // nothing left unsaved: no question
+        });
+        QVERIFY(notices.texts.isEmpty());
+        QCOMPARE(sections(), (QStringList{"1 Knihy", "2 Hudba"}));
+        QCOMPARE(count(QStringLiteral("Definice where Sekce=2")), 30);
+        QCOMPARE(count(QStringLiteral("VychoziDefinice where Sekce=2")), 30);
+    }
+
     // 250 section rows are the most; rows deleted but not saved still count, and once
     // saved and the window opened again, a row can be added.
     void atMost250Sections()
