@@ -46,13 +46,14 @@ QString sloupec(int pole, const QString &typ)
 
 // A column's value in the kind that both types of a change share, written the same way
 // for either column, so that a value and its conversion compare equal: a number as the
-// text of its Single (the column's precision), a date as the layer's ISO text. Null
+// text of the double stored (as typed, every digit the overview shows), a date as the
+// layer's ISO text. Null
 // where the column holds no such value; a number and a date share no kind.
 QString spolecna(const QString &column, const QString &pair)
 {
     if (pair.contains(QLatin1Char('N')) && pair.contains(QLatin1Char('C')))
         return QStringLiteral("case when isnumeric(%1) then case when abs(cdbl(%1)) <= 3.4028234663852886e38 "
-                              "then trim(str(csng(%1))) end end")
+                              "then trim(str(cdbl(%1))) end end")
             .arg(column);
     if (pair.contains(QLatin1Char('D')) && pair.contains(QLatin1Char('C')))
         return QStringLiteral("case when isdate(%1) then cdate(%1) end").arg(column);
@@ -86,7 +87,7 @@ Prevod prevod(const ZmenaTypu &z)
     else if (pair == QLatin1String("CD"))
         p.hodnota = QStringLiteral("cdate(%1)").arg(o);
     else if (pair == QLatin1String("NC"))
-        p.hodnota = value;  // written with a Single's digits, not the double's
+        p.hodnota = value;
     else if (pair == QLatin1String("DC"))  // a date keeps its time when it has one
         p.hodnota = QStringLiteral("case when substr(cdate(%1), 12) = '00:00:00' then format(cdate(%1), 'dd/mm/yyyy') "
                                    "else format(cdate(%1), 'dd/mm/yyyy hh:nn:ss') end")

@@ -263,8 +263,16 @@ VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, cons
         }
         QStringList assignments;
         for (size_t i = 0; i < count; ++i)
-            if (writing[i])
-                assignments << zaznam.Pole[i].Jmeno + QLatin1Char('=') + HodnotaPole(zaznam.Pole[i], now.date());
+            if (writing[i]) {
+                const QString &name = zaznam.Pole[i].Jmeno;
+                assignments << name + QLatin1Char('=') + HodnotaPole(zaznam.Pole[i], now.date());
+                // The field's columns of the other two types are emptied: what they held
+                // is from before an earlier type change, and a change back would show it
+                // in place of the value written now.
+                for (const QChar other : {u'C', u'N', u'D'})
+                    if (name.back().toUpper() != other)
+                        assignments << name.chopped(1) + other + QStringLiteral("=null");
+            }
         const QString where = QStringLiteral(" where inter=") + CSQL(key);
         if (!assignments.isEmpty())
             db.Execute(QStringLiteral("Update katalog set ") + assignments.join(QStringLiteral(", ")) + where);

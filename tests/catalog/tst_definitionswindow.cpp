@@ -366,7 +366,7 @@ private Q_SLOTS:
         const QStringList before = dumpDefinitions();
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbNo).expect(vbYes).expect(vbNo).expect(vbCancel).expect(vbNo);
-        const frmPrehled *overviewBefore = frmPrehled::Loaded();
+        const QPointer<frmPrehled> overviewBefore(frmPrehled::Loaded());
         bool ran = false;
         whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
             // No to the warning: the list does not open, the question comes again.
@@ -403,7 +403,7 @@ private Q_SLOTS:
         showMainOnSection1();
         testsupport::ScriptedBoxes boxes;
         testsupport::SavedNotices notices;
-        const frmPrehled *overviewBefore = frmPrehled::Loaded();
+        const QPointer<frmPrehled> overviewBefore(frmPrehled::Loaded());
         bool ran = false;
         whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
             typeOver(w, 2, 4, QStringLiteral("Země původu"));
@@ -471,7 +471,7 @@ private Q_SLOTS:
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK).expect(vbOK).expect(vbYes).expect(vbOK);
         bool ran = false;
-        const frmPrehled *overviewBefore = frmPrehled::Loaded();
+        const QPointer<frmPrehled> overviewBefore(frmPrehled::Loaded());
         whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
             QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
             QVERIFY(w.fraCopy->isVisible());
@@ -507,7 +507,7 @@ private Q_SLOTS:
         const QStringList before = dumpDefinitions();
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbYes).expect(vbOK);
-        const frmPrehled *overviewBefore = frmPrehled::Loaded();
+        const QPointer<frmPrehled> overviewBefore(frmPrehled::Loaded());
         bool ran = false;
         whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
             QTest::mouseClick(w.cmdCopy, Qt::LeftButton);

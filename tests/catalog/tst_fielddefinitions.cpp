@@ -3,6 +3,7 @@
 // table as it was, and the copy to another section.
 #include "catalogfixture.h"
 #include "data/fielddefinitions.h"
+#include "data/recordsave.h"
 #include "data/sections.h"
 #include "vberror.h"
 
@@ -99,7 +100,9 @@ private Q_SLOTS:
         QTest::newRow("C-N null") << "C" << "N" << "null" << "" << "null" << 0 << 0;
         QTest::newRow("N-C whole") << "N" << "C" << "12" << "" << "12" << 0 << 1;
         QTest::newRow("N-C fraction") << "N" << "C" << "2.5" << "" << "2.5" << 0 << 1;
-        QTest::newRow("N-C single") << "N" << "C" << QString::number(double(0.1f), 'g', 17) << "" << ".1" << 0 << 1;
+        QTest::newRow("N-C single") << "N" << "C" << QString::number(double(0.1f), 'g', 17) << "" << ".100000001490116" << 0 << 1;
+        QTest::newRow("N-C every digit") << "N" << "C" << "16777217" << "" << "16777217" << 0 << 1;
+        QTest::newRow("N-C decimals") << "N" << "C" << "123456.78" << "" << "123456.78" << 0 << 1;
         QTest::newRow("N-C held as typed") << "N" << "C" << "2.5" << "'2,5'" << "2,5" << 0 << 0;
         QTest::newRow("N-C held long") << "N" << "C" << "99999999999" << "'99999999999'" << "99999999999" << 0 << 0;
         QTest::newRow("N-C into blank") << "N" << "C" << "2.5" << "' '" << "2.5" << 0 << 0;
@@ -220,7 +223,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("value");       // SQL literal in the column of `from`
-        QTest::addColumn<QStringList>("steps");   // a type letter, or "=" and the literal a save of the field writes
+        QTest::addColumn<QStringList>("steps");   // a type letter, "=" and the literal a save of the field writes, or
+                                                  // "save:" and the text the edit window saves into the field
         QTest::addColumn<QStringList>("shown");   // the shown column after each step
         QTest::addColumn<QStringList>("asked");   // per type change: "kept replaced", empty for no question
         QTest::newRow("D-C, a word typed, C-D, D-C")
@@ -241,6 +245,14 @@ private Q_SLOTS:
         QTest::newRow("C-D, emptied, D-C")
             << "C" << "'1.2.2020'" << QStringList{"D", "=null", "C"} << QStringList{"2020-02-01 00:00:00", "null", "null"}
             << QStringList{"", ""};
+        // The edit window's save writes the field's column and empties its other two, so
+        // that no value from before an earlier type change comes back.
+        QTest::newRow("C-D, a date saved, then emptied, D-C")
+            << "C" << "'Kniha'" << QStringList{"D", "save:1.2.2020", "save:", "C"}
+            << QStringList{"null", "2020-02-01 00:00:00", "null", "null"} << QStringList{"1 0", ""};
+        QTest::newRow("N-C, a word saved, C-D, D-N")
+            << "N" << "5" << QStringList{"C", "save:pět", "D", "N"} << QStringList{"5", "pět", "null", "null"}
+            << QStringList{"", "1 0", ""};
         QTest::newRow("C-N, another number typed, N-C")
             << "C" << "'2,5'" << QStringList{"N", "=3", "C"} << QStringList{"2.5", "3", "3"} << QStringList{"", "0 1"};
     }
@@ -259,6 +271,11 @@ private Q_SLOTS:
             const QString column = QStringLiteral("pol3") + typ.toLower();
             if (steps[i].startsWith(QLatin1Char('='))) {
                 Db->Execute(QStringLiteral("update katalog set %1%2 where inter=1").arg(column, steps[i]));
+            } else if (steps[i].startsWith(QLatin1String("save:"))) {
+                UkladanyZaznam edit{1, false, 1, {PoleZaznamu{QStringLiteral("Pol3") + typ, typ, steps[i].mid(5)}}, QString()};
+                edit.PoznamkaZmenena = false;
+                UlozZaznamDoKatalogu(*Ws, *Db, edit, QDateTime(QDate(2026, 12, 12), QTime(12, 0)),
+                                     [](const StretZaznamu &) { return VolbaStretu::Moje; });
             } else {
                 typ = steps[i];
                 rows[2].Typ = typ;

@@ -1109,7 +1109,8 @@ private Q_SLOTS:
             typeOver(w, Cena, QStringLiteral("2001 ks"));
             QTest::mouseClick(w.cmdOK, Qt::LeftButton);
         });
-        QCOMPARE(count(QStringLiteral("Inter=1 and Pol2c='2001 ks' and Pol2n=1.5 and Pol4c='Eugene'")), 1);
+        // Written as text, the field keeps no number from before the change.
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol2c='2001 ks' and Pol2n is null and Pol4c='Eugene'")), 1);
         // The overview follows the new definitions once the window has closed.
         QTRY_COMPARE(frmPrehled::Loaded() ? gridRows().value(QStringLiteral("1")) : QString(),
                      QStringLiteral("1|Čapek|2001 ks|5.3.2026|Eugene|X"));
