@@ -70,7 +70,8 @@ public:
     // are its cells in the columns in force, as a fresh load would show them.
     void OznamZmenu(Zmena zmena, qint32 klic, const QStringList &texty = {});
 
-    // The view: registered by the overview window while it is open.
+    // The view: registered by the overview window while it is open. The condition in
+    // force goes with the view that showed it, and its listeners learn of it.
     void Pripoj(PohledPrehledu *pohled);
     void Odpoj(PohledPrehledu *pohled);
     // A view shows the overview (the overview window is open).

@@ -98,6 +98,8 @@ frmPrehled::frmPrehled()
 
 frmPrehled::~frmPrehled()
 {
+    // A window going hears no more of the state it leaves.
+    disconnect(&Prehled(), nullptr, this, nullptr);
     Prehled().Odpoj(this);
 }
 
