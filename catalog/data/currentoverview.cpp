@@ -93,8 +93,12 @@ void AktualniPrehled::Odpoj(PohledPrehledu *pohled)
     if (m_pohled != pohled)
         return;
     m_pohled = nullptr;
+    const bool inForce = !m_podminka.isEmpty();
     m_podminka.clear();
     m_textPodminky.clear();
+    // The selection window must not go on showing a condition that ended here.
+    if (inForce)
+        Q_EMIT podminkaZmenena();
 }
 
 qint32 AktualniPrehled::AktualniKlic() const

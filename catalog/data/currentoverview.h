@@ -75,7 +75,8 @@ public:
     // opened from can go.
     void OznamZmenuKatalogu();
 
-    // The view: registered by the overview window while it is open.
+    // The view: registered by the overview window while it is open. The condition in
+    // force goes with the view that showed it, and its listeners learn of it.
     void Pripoj(PohledPrehledu *pohled);
     void Odpoj(PohledPrehledu *pohled);
     // A view shows the overview (the overview window is open).

@@ -71,11 +71,17 @@ QAction *item(QMenu *menu, const char *name, const QString &caption)
     return action;
 }
 
-// A record command of the menu goes through the overview, on its current row.
+// A record command of the menu goes through the overview, on its current row. Without
+// the overview there is no current row: a delete says why it does nothing, as the
+// commands on the selected records do.
 void recordCommand(qint16 code)
 {
     if (frmPrehled *overview = frmPrehled::Loaded())
         overview->vEdit_Record(code);
+    else if (code == 2)
+        MsgBox(PrelozText(QStringLiteral(
+                   "580,Přehled je zavřený, a proto není vybrán žádný záznam. Otevřete přehled (Zobrazit, Přehled) a příkaz opakujte.")),
+               vbExclamation, PrelozText(QStringLiteral("307,Smazat záznam")));
     else
         Pipni(400, 150);
 }

@@ -82,6 +82,7 @@ void frmTisk::Tisk(const SeznamMrizka &grid, const QString &heading)
     Rezim = 1;
     Mrizka = &grid;
     Nadpis = heading;
+    m_prijato.clear();
     Prekresli();
     ZobrazModalne();
 }
@@ -190,14 +191,14 @@ void frmTisk::NahledSeznamu()
 {
     auto seznam = std::make_unique<SeznamStran>(*Mrizka, NastaveniSeznamu{Pismo, Nadpis});
     // Declined, the preview shows an empty page.
-    if (seznam->Rozvrhni(m_scaleWidth, m_scaleHeight))
+    if (seznam->Rozvrhni(m_scaleWidth, m_scaleHeight, &m_prijato))
         m_seznam = std::move(seznam);
 }
 
 bool frmTisk::KresliSeznam(const Stranky &stranka)
 {
     try {
-        return ::KresliSeznam(*Mrizka, {Pismo, Nadpis}, stranka);
+        return ::KresliSeznam(*Mrizka, {Pismo, Nadpis}, stranka, &m_prijato);
     } catch (const VbError &e) {
         WaitCursor wait;
         reportPrinterError(e);

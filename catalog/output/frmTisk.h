@@ -119,4 +119,7 @@ private:
     // The printer or PDF file, range and copies chosen in this window, and the default
     // printer of before its dialog.
     VolbaTiskarny m_volba;
+    // The columns outside the paper the user agreed to leave out: the question is asked
+    // once per print, not again for the printer or each copy.
+    QString m_prijato;
 };

@@ -98,6 +98,8 @@ frmPrehled::frmPrehled()
 
 frmPrehled::~frmPrehled()
 {
+    // A window going hears no more of the state it leaves.
+    disconnect(&Prehled(), nullptr, this, nullptr);
     Prehled().Odpoj(this);
 }
 
@@ -227,11 +229,15 @@ void frmPrehled::ZaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const Q
 
 void frmPrehled::PridejRadek(const QStringList &texty)
 {
+    const qint32 before = AktualniKlic();
     VEdit->AddData(texty.join(QLatin1Char('\t')) + QStringLiteral("\tX"));
     if (!VEdit->AddError())
         VEdit->SetRecords(VarnexEditUni::CounterText(VEdit->LiveRows(), 0));
-    // The first record of an empty section takes the place of the empty row under the cursor.
+    // The first record of an empty section takes the place of the empty row under the
+    // cursor: the strip and the preview show it, though no row change was reported.
     UkazPopis();
+    if (before == 0 && AktualniKlic() != 0 && NahledOtevren())
+        frmNahled::Form().NactiZalozky();
 }
 
 bool frmPrehled::PrepisRadek(qint32 klic, const QStringList &texty)

@@ -28,6 +28,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,7 @@ frmVyber::frmVyber()
     m_sloupce.assign(1, SloupecPrehledu());
     PrelozFormular(*this, 0);
     rozvrzeni();
+    connect(&Prehled(), &AktualniPrehled::podminkaZmenena, this, &frmVyber::podminkaZmenena);
 }
 
 frmVyber::~frmVyber() = default;
@@ -137,6 +139,20 @@ void frmVyber::odstranRadky()
     m_seznam = 0;
     m_vynechany = 0;
     m_podminka.clear();
+    m_vPlatnosti.clear();
+}
+
+void frmVyber::podminkaZmenena()
+{
+    if (Prehled().Podminka() == m_vPlatnosti)
+        return;
+    // Another condition came into force (the grid's own), or none (the overview closed):
+    // the rows show no condition rather than one that does not hold.
+    for (size_t i = 1; i < cmb.size(); ++i)
+        cmb[i]->setEditText(QString());
+    m_podminka.clear();
+    m_vPlatnosti.clear();
+    m_seznam = 0;
 }
 
 void frmVyber::NactiData()
@@ -368,9 +384,12 @@ bool frmVyber::ProvedVyber(bool run)
     // Once loaded, the condition and its readable text are the overview's, in force.
     const QString text = condition.isEmpty() ? QString() : CitelnyText(condition, m_sloupce);
     // The overview lets the window's events run while it fills: this window may go.
+    const QString before = std::exchange(m_vPlatnosti, condition);
     const AktualniPrehled::Vyber outcome = Prehled().ZobrazVyber(condition, text);
     if (!self)
         return false;
+    if (outcome != AktualniPrehled::Vyber::Nacteno)
+        m_vPlatnosti = before;
     switch (outcome) {
     case AktualniPrehled::Vyber::Odmitnuto:
         Pipni(400, 150);

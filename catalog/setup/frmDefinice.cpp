@@ -52,6 +52,20 @@ QString preloz(const char *message)
     return PrelozText(QString::fromUtf8(message));
 }
 
+// The copy question: its text, and on the next line the two section names each in its
+// quotes, so that a line is never broken between a name and its quote. The first text
+// ends with the quote that opens the first name; the second stands between the names.
+QString otazkaKopie(const QString &uvod, const QString &zdroj, const QString &mezi, const QString &cil)
+{
+    QString text = uvod.trimmed();
+    QString quote;
+    if (text.endsWith(QLatin1Char('\''))) {
+        quote = QStringLiteral("'");
+        text = text.chopped(1).trimmed();
+    }
+    return text + QLatin1Char('\n') + quote + zdroj + mezi.simplified() + cil + QLatin1Char('\'');
+}
+
 // A stored code's text; a code that is none of the first ones shows as the last.
 template <size_t N>
 QString textKodu(const Polozka (&list)[N], const QString &kod)
@@ -500,8 +514,8 @@ void frmDefinice::cmdCopyOK_Click()
             MsgBox(preloz("414,Zvolená sekce již obsahuje data. Kopii do této sekce nelze provést."), vbInformation, title);
             return;
         }
-        if (MsgBox(preloz("123,Kopírovat definici katalogu ze sekce '") + QLatin1Char('\n') + cmb->currentText()
-                       + preloz("2,'  do sekce  '") + cmbCopy->currentText() + QLatin1Char('\''),
+        if (MsgBox(otazkaKopie(preloz("123,Kopírovat definici katalogu ze sekce '"), cmb->currentText(),
+                              preloz("2,'  do sekce  '"), cmbCopy->currentText()),
                    vbYesNo | vbQuestion, title)
             != vbYes)
             return;

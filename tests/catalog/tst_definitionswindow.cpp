@@ -490,11 +490,40 @@ private Q_SLOTS:
         QTRY_VERIFY(!frmDefinice::Loaded());
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("Nelze provést kopii do stejné sekce"));
         QCOMPARE(boxes.shown()[1].text, QStringLiteral("Zvolená sekce již obsahuje data. Kopii do této sekce nelze provést."));
-        QCOMPARE(boxes.shown()[2].text, QStringLiteral("Kopírovat definici katalogu ze sekce '\nKnihy'  do sekce  'Výstava'"));
+        QCOMPARE(boxes.shown()[2].text, QStringLiteral("Kopírovat definici katalogu ze sekce\n'Knihy' do sekce 'Výstava'"));
         QCOMPARE(boxes.shown()[3].text, QStringLiteral("Kopie byla provedena"));
         QCOMPARE(scalar(QStringLiteral("select typ from definice where sekce=3 and poradi=4")).toString(), QStringLiteral("N"));
         QCOMPARE(scalar(QStringLiteral("select count(*) from vychozidefinice where sekce=3")).toLong(), 30);
         QTRY_VERIFY(frmPrehled::Loaded() && frmPrehled::Loaded() != overviewBefore);
+    }
+
+    // The copy question in every language: each section's name stays with its quotes
+    // on one line, one blank between the texts.
+    void copyQuestionKeepsNamesInTheirQuotes_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("Czech") << "1" << "Kopírovat definici katalogu ze sekce\n'Knihy' do sekce 'Výstava'";
+        QTest::newRow("English") << "2" << "Copy the catalog definition from section\n'Knihy' to section 'Výstava'";
+        QTest::newRow("Chinese") << "3" << "复制目录定义：从分区\n'Knihy' 到分区 'Výstava'";
+    }
+    void copyQuestionKeepsNamesInTheirQuotes()
+    {
+        QFETCH(QString, language);
+        testsupport::LanguageFromSettings texts(*m_folder, language);
+        showMainOnSection1();
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbNo);
+        whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
+            QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
+            w.cmbCopy->setCurrentIndex(w.cmbCopy->findText(QStringLiteral("Výstava")));
+            QTest::mouseClick(w.cmdCopyOK, Qt::LeftButton);
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+        chooseCatalogSetup();
+        QTRY_VERIFY(!frmDefinice::Loaded());
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QTEST(boxes.shown()[0].text, "question");
     }
 
     // A copy the database refuses says so, leaves the panel open and the target's
@@ -643,6 +672,50 @@ private Q_SLOTS:
         chooseCatalogSetup();
         QTRY_VERIFY(ran);
         QTRY_VERIFY(!frmDefinice::Loaded());
+    }
+
+    // The captions of the definitions and sections windows' grids show whole in their
+    // columns in every language (the English "Description" is longer than "Popis").
+    void headersFitTheirTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Czech") << "1";
+        QTest::newRow("English") << "2";
+        QTest::newRow("Chinese") << "3";
+    }
+    void headersFitTheirTexts()
+    {
+        QFETCH(QString, language);
+        testsupport::LanguageFromSettings texts(*m_folder, language);
+        showMainOnSection1();
+        // The captions wider than the room their column gives text.
+        const auto cut = [](VarnexEditUni &grid) {
+            QStringList cut;
+            FlexGrid *g = grid.grid();
+            const QFontMetrics metrics(g->font());
+            for (int c = 0; c < g->Cols(); ++c) {
+                const QString caption = g->TextMatrix(0, c);
+                if (g->ColWidth(c) > 0 && metrics.horizontalAdvance(caption) > sys::toPixels(g->ColWidth(c)) - 7)
+                    cut << QStringLiteral("%1 (%2 twips)").arg(caption).arg(g->ColWidth(c));
+            }
+            return cut;
+        };
+        QStringList definitions{QStringLiteral("?")}, sections{QStringLiteral("?")};
+        whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
+            definitions = cut(*w.VEdit);
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+        chooseCatalogSetup();
+        QTRY_VERIFY(!frmDefinice::Loaded());
+        frmMain &main = frmMain::Form();
+        whenShown<frmSekce>(m_scope.get(), [&](frmSekce &w) {
+            sections = cut(*w.VEdit);
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+        chooseFromMenu(main.mnuSys, main.mnuNastav, main.mnuNastSekce);
+        QTRY_VERIFY(!frmSekce::Loaded());
+        QVERIFY2(definitions.isEmpty(), qPrintable(definitions.join(QStringLiteral(", "))));
+        QVERIFY2(sections.isEmpty(), qPrintable(sections.join(QStringLiteral(", "))));
     }
 
     // Without a section there is nothing to define: the user is told so.

@@ -518,7 +518,7 @@ private Q_SLOTS:
         const QString named = QStringLiteral(
             "input|Nastavení prostředí|První spušťení síťové stanice.\\nZadejte unikátní název stanice (max.30 znaků)"
             "\\n\\nBez nastavení názvu stanice program nebude pracovat!\n"
-            "64|Nastavení prostředí|Stanice  Sklad 2  byla nastavena.\n");
+            "64|Nastavení prostředí|Stanice Sklad 2 byla nastavena.\n");
         QTest::newRow("right password") << "'tajne'" << QByteArray("input Sklad 2\nok\n")
                                         << QStringList{"key ctrl+a", "type eva", "key Tab", "type tajne", "key Return"} << true
                                         << named;

@@ -10,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
 #include "records/frmEditace.h"
+#include "records/frmNahled.h"
 #include "system.h"
 #include "overviewgrid.h"
 #include "data/currentoverview.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QtTest>
 #include <deque>
 
@@ -278,6 +280,7 @@ private Q_SLOTS:
         m_scope.reset();
         delete frmEditace::Loaded();
         delete SaveBox::Loaded();
+        frmNahled::Unload();
         frmPrehled::Unload();
         frmMain::Unload();
         m_folder.reset();
@@ -912,6 +915,34 @@ private Q_SLOTS:
         testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate);
         QTRY_VERIFY(!frmEditace::Loaded() || !frmEditace::Loaded()->isVisible());
         QCOMPARE(overview.txtPopis->text(), QStringLiteral("Eugene"));
+    }
+
+    // The first record saved in an empty section is the overview's current record: the
+    // preview beside it shows its note tab and its note at once.
+    void previewShowsTheFirstRecord()
+    {
+        Db->Execute(QStringLiteral("delete from Katalog where Sekce=1"));
+        loadOverview();
+        frmMain &main = frmMain::Form();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        frmNahled &preview = frmNahled::Form();
+        preview.Zobraz();
+        preview.NactiZalozky();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCOMPARE(preview.tabS->count(), 0);
+        whenOpen([&](frmEditace &w) {
+            typeOver(w, Nazev, QStringLiteral("Čapek"));
+            QTest::mouseClick(w.txtPopis->viewport(), Qt::LeftButton);
+            QTest::keyClicks(w.txtPopis, QStringLiteral("hra"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuNew);
+        QTRY_VERIFY(!frmEditace::Loaded() || !frmEditace::Loaded()->isVisible());
+        QCOMPARE(preview.tabS->count(), 1);
+        QCOMPARE(preview.tabS->tabText(0), QStringLiteral("Popis"));
+        QVERIFY(preview.fraTxt->isVisible());
+        QCOMPARE(preview.txt->toPlainText(), QStringLiteral("hra"));
     }
 
     void newRecordWithoutOverview()

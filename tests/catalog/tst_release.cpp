@@ -25,6 +25,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTreeView>
+#include <QScopeGuard>
 #include <QtTest>
 
 using testsupport::scalar;
@@ -355,18 +356,61 @@ private Q_SLOTS:
         for (int p : samples.shown)
             QVERIFY2(p >= 0 && p <= 100, qPrintable(QString::number(p)));
         // The check pass and the export pass, each rising from a small part done to all
-        // but the end; then the bar is reset.
+        // but the end; then the bar shows the run done.
+        QCOMPARE(samples.shown.takeLast(), 100);
         QList<QList<int>> passes;
         for (int p : samples.shown) {
             if (passes.isEmpty() || p < passes.last().last())
                 passes.append(QList<int>());
             passes.last() << p;
         }
-        QCOMPARE(passes.size(), 3);
+        QCOMPARE(passes.size(), 2);
         for (const QList<int> &pass : passes)
             QVERIFY2(pass.first() <= 1, qPrintable(QString::number(pass.first())));
         QCOMPARE(passes[0].last(), 99);
         QCOMPARE(passes[1].last(), 99);
+    }
+
+    // Once the run has ended, the bar says so while its message shows: all done after a
+    // release, nothing (no bar) after a failure; never a run just begun.
+    void exportBarAtTheEnd_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("bar");
+        QTest::newRow("done") << false << "Export úspěšně proveden." << "100%";
+        QTest::newRow("failed") << true << "Při vytváření katalogu došlo k chybě." << "";
+    }
+    void exportBarAtTheEnd()
+    {
+        QFETCH(bool, fails);
+        QFETCH(QString, message);
+        QFETCH(QString, bar);
+        Db->Execute(QStringLiteral("insert into Sekce (Sekce, Nazev) values (1, 'Knihy')"));
+        for (int i = 1; i <= 3; ++i)
+            Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) values (%1, 'Kniha %1', 1)").arg(i));
+        if (fails)
+            writeFile(AppPath + QStringLiteral("Internet"), "a file in the folder's place");
+        // Answers as the user who goes on, and notes the bar under each box.
+        struct BarUnderBoxes : msgbox::Answerer {
+            QStringList texts, bars;
+            QList<bool> drawn;
+            msgbox::Answer answer(const msgbox::Shown &box) override
+            {
+                const frmExport *w = frmExport::Loaded();
+                texts << box.text;
+                bars << (w ? w->picStatus->accessibleName() : QStringLiteral("?"));
+                drawn << (w && !w->picStatus->pixmap().isNull());
+                return {(box.style & 7) == vbYesNo ? vbYes : vbOK, {}};
+            }
+        } boxes;
+        msgbox::Answerer *previous = msgbox::setAnswerer(&boxes);
+        const auto restore = qScopeGuard([previous] { msgbox::setAnswerer(previous); });
+        runExport();
+        QVERIFY(!boxes.texts.isEmpty());
+        QVERIFY2(boxes.texts.last().startsWith(message), qPrintable(boxes.texts.last()));
+        QCOMPARE(boxes.bars.last(), bar);
+        QCOMPARE(boxes.drawn.last(), !bar.isEmpty());
     }
 
     // A release folder that cannot be made stops the run with a message, and the next

@@ -49,9 +49,10 @@ const QString kNoName =
 const QString kWrongPassword = QStringLiteral("0|Login|Špatně zadané heslo.");
 const QString kNameTooLong = QStringLiteral("48|Nastavení prostředí|Název stanice může mít nejvýše 30 znaků.");
 
+// The confirmation of the name: one blank between the texts, however the name was typed.
 QString nameSet(const QString &name)
 {
-    return QStringLiteral("64|Nastavení prostředí|Stanice  ") + name + QStringLiteral("  byla nastavena.");
+    return QStringLiteral("64|Nastavení prostředí|Stanice ") + name.trimmed() + QStringLiteral(" byla nastavena.");
 }
 
 QString settingsFile()
