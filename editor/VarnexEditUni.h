@@ -2,6 +2,7 @@
 
 #include "codelists.h"
 #include "columntable.h"
+#include "selection.h"
 #include "tabulix_global.h"
 #include "variant.h"
 
@@ -11,6 +12,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FlexGrid;
@@ -121,6 +123,8 @@ public:
     void MergeCol(const qint32 &Index, const bool &value);
     bool MergeRow(const qint32 &Index) const;
     void MergeRow(const qint32 &Index, const bool &value);
+    // The records of the source that the counter tells of: as set, less the rows deleted since.
+    qint32 RecordSetRows() const { return m_RecordSetRows; }
     void RecordSetRows(const qint32 &value) { m_RecordSetRows = value; }
     bool Redraw() const;
     void Redraw(const bool &value);
@@ -315,6 +319,8 @@ private:
     void gridMouseDown(int Button, int Shift, float x, float y);
 
     // popup menus and their commands
+    // Shift+F10 or the Menu key on the grid: the popup of the current cell.
+    void gridContextMenuKey(int Shift);
     void popUpRecordMenu(const QPoint &at);
     void popUpFunctions(const QPoint &at);
     void mnuVyber_Click(bool further);
@@ -411,6 +417,7 @@ private:
     // heading); empty when there is none. A further selection is offered while it is set.
     QString m_FiltrText;
     bool m_FiltrDalsi = false;  // the selection command running is a further one
+    std::optional<tabulix::SelectionInput> m_vstupVyberu;  // what its dialog chose
     qint32 m_RecordSetRows = 0;
     bool m_IsChanged = false;
     qint16 m_FirstCol = 0;

@@ -32,6 +32,7 @@ void VarnexEditUni::connectGrid()
     connect(flg, &FlexGrid::Click, this, &VarnexEditUni::gridClick);
     connect(flg, &FlexGrid::MouseUp, this, &VarnexEditUni::gridMouseUp);
     connect(flg, &FlexGrid::MouseDown, this, &VarnexEditUni::gridMouseDown);
+    connect(flg, &FlexGrid::ContextMenuKey, this, &VarnexEditUni::gridContextMenuKey);
     // The marked cells take the control's colour from the start, not the system's until
     // the marking first changes.
     flg->setBackColorSel(0xC0C000);
@@ -202,6 +203,20 @@ void VarnexEditUni::gridKeyDown(int &KeyCode, int &Shift)
     if (m_Edited == 1 && KeyCode == KeyDelete) {
         Delete();
         return;
+    }
+    // F4 or Alt+Down on a code-list cell opens its box with the list down.
+    constexpr int KeyF4 = 115;
+    if (m_Edited == 1 && ((KeyCode == KeyF4 && Shift == 0) || (KeyCode == KeyArrowDown && Shift == AltMask))) {
+        const int row = flg->Row();
+        const int col = flg->Col();
+        if (row >= flg->FixedRows() && row < flg->Rows() && !rowHidden(row) && isEditable(col)
+            && isCodeListColumn(col) && flg->ColWidth(col) >= 1) {
+            KeyCode = 0;
+            StartCellEdit(cmbEdit, KeySpace);
+            if (editOpen(true))
+                cmbEdit->showPopup();
+            return;
+        }
     }
     if (flg->Rows() <= flg->FixedRows() || (Shift & AltMask) != 0)
         return;

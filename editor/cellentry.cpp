@@ -170,16 +170,16 @@ QString numberEntry(const QString &typed, const QString &format)
     return formatNumber(value, format);
 }
 
-std::optional<QString> dateEntry(const QString &typed)
+std::optional<QDate> dateEntry(const QString &typed)
 {
     // The program's edit window reads the same typed dates; the cell reads only the forms
     // it can be sure of, since what it cannot read it refuses.
     const TypedDate read = readTypedDate(typed, today(), TypedDateRules{});
     switch (read.kind) {
     case TypedDate::None:
-        return QString();
+        return QDate();
     case TypedDate::Date:
-        return read.date.toString(QStringLiteral("dd.MM.yyyy"));
+        return read.date;
     case TypedDate::Unreadable:
         break;
     }

@@ -29,11 +29,11 @@ TABULIX_EXPORT QString formatNumber(double value, const QString &format);
 // is read in hundredths, so that a cell's own text keeps its value.
 TABULIX_EXPORT QString numberEntry(const QString &typed, const QString &format);
 
-// A typed date as "dd.mm.yyyy". Accepted: nothing (an empty cell); one or two characters
+// A typed date. Accepted: nothing (an empty cell: the null date); one or two characters
 // read as a day of the current month (a day number outside 1 to 31 empties the cell);
 // d.m, d.m.yy and d.m.yyyy (also with "/", blanks allowed after each separator as in
 // "5. 3. 2026", a two-digit year 00-29 in this century, 30-99 in the last) and yyyy-mm-dd. Anything else, and a date the calendar has not
 // (31 in a month of 30 days), is refused: nullopt.
-TABULIX_EXPORT std::optional<QString> dateEntry(const QString &typed);
+TABULIX_EXPORT std::optional<QDate> dateEntry(const QString &typed);
 
 }  // namespace tabulix

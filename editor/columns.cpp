@@ -1,14 +1,31 @@
 // Column definitions: the attribute table, the pass-through column members and code lists.
 #include "VarnexEditUni.h"
+#include "system.h"
 #include "vberror.h"
 
 #include "grid.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
 
 namespace {
 
 QString letter(const Variant &v)
 {
     return v.IsString() ? v.stringValue() : QString();
+}
+
+// In update mode a shown column is at least as wide as its caption in the grid's font,
+// with the room the grid leaves beside a cell's text: the host's captions, in whatever
+// language its texts come, are never cut. A browse list's widths are the user's layout
+// under the user's own captions, and a hidden column stays hidden.
+int captionWidth(const FlexGrid &grid, quint8 mode, const QString &caption, int width)
+{
+    if (mode != 1 || width <= 0 || caption.isEmpty())
+        return width;
+    const int needed = sys::toTwips(QFontMetrics(grid.font()).horizontalAdvance(caption) + 8);
+    return std::clamp(needed, width, 32767);
 }
 
 }  // namespace
@@ -43,7 +60,8 @@ Variant VarnexEditUni::SetCol(const qint32 &pIndex, const QString &pCaption, con
         m_Atributy(AttrAlign, pIndex) = QStringLiteral("L");
         flg->setColAlignment(pIndex, flex::AlignLeftBottom);
     }
-    flg->setColWidth(pIndex, pWidth);
+    const int width = captionWidth(*flg, m_Edited, pCaption, pWidth);
+    flg->setColWidth(pIndex, width);
     flg->setTextMatrix(0, pIndex, pCaption);
 
     // The columns AddData marks, kept apart so that a row does not read every attribute.
@@ -59,7 +77,7 @@ Variant VarnexEditUni::SetCol(const qint32 &pIndex, const QString &pCaption, con
     try {
         m_PoleDefault.Resize(pIndex);
         m_PoleDefault(LayData, pIndex) = pData;
-        m_PoleDefault(LayWidth, pIndex) = pWidth;
+        m_PoleDefault(LayWidth, pIndex) = qint16(width);
         m_PoleDefault(LayCaption, pIndex) = pCaption;
         m_PoleDefault(LayAlign, pIndex) = m_Atributy(AttrAlign, pIndex);
     } catch (const VbError &) {

@@ -17,7 +17,6 @@ public:
     bool Exists() const { return m_sized; }
     // The last column, -1 while the table has none.
     int UBound() const { return int(m_columns.size()) - 1; }
-    int LastAttribute() const { return m_lastAttribute; }
     // Columns 0 .. lastColumn afterwards, keeping the values of those columns.
     void Resize(int lastColumn);
     // Grows to lastColumn when it is beyond the last column; never shrinks.

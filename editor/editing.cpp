@@ -6,6 +6,7 @@
 
 #include "cellentry.h"
 #include "grid.h"
+#include "keytext.h"
 #include "libroutines.h"
 #include "placing.h"
 #include "system.h"
@@ -270,13 +271,13 @@ void VarnexEditUni::CommitCellEdit(bool mayRefuse)
     if (write && type == QLatin1String("N")) {
         newText = tabulix::numberEntry(typed, m_Atributy(AttrFormat, col).toString());
     } else if (write && type == QLatin1String("D") && !codeList) {
-        const std::optional<QString> date = tabulix::dateEntry(typed);
+        const std::optional<QDate> date = tabulix::dateEntry(typed);
         if (!date) {
             if (mayRefuse)
                 refuseEntry();
             return;
         }
-        newText = *date;
+        newText = date->isValid() ? date->toString(QStringLiteral("dd.MM.yyyy")) : QString();
     }
 
     Variant oldValue = flg->TextMatrix(row, col);
@@ -375,19 +376,22 @@ bool VarnexEditUni::editorEvent(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         m_refused = false;
         auto *key = static_cast<QKeyEvent *>(event);
+        // Alt+Down opens the code list, as F4 does, instead of leaving the cell.
+        if (editor == cmbEdit && key->key() == Qt::Key_Down
+            && (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) == Qt::AltModifier) {
+            cmbEdit->showPopup();
+            return true;
+        }
         if (const int code = editorKeyCode(key->key())) {
             MoveCellAfterEdit(frame, editor, code, int(key->modifiers()));
             return true;
         }
-        const QString text = key->text();
         // Typed characters go in through the library's own insertion; the keys that type
         // nothing (arrows, Backspace, Delete) keep their usual work in the box. So do the
-        // Ctrl chords (select all, copy, paste, undo …): some platforms hand them the
-        // letter as their text, and that letter is no typing. Ctrl+Alt stays typing, being
-        // AltGr on Windows.
-        const Qt::KeyboardModifiers chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        if (!text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 0x7F
-            && chord != Qt::ControlModifier) {
+        // Ctrl chords (select all, copy, paste, undo …) and the Alt ones (access keys):
+        // some platforms hand them the letter as their text, and that letter is no typing.
+        const QString text = sys::typedText(*key);
+        if (!text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 0x7F) {
             // All the key carries: an input method or a compose sequence may give several
             // characters, and one outside the Basic Multilingual Plane is two code units.
             tabulix::KeyPressInsert(editor, text);

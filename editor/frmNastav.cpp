@@ -42,7 +42,7 @@ frmNastav::frmNastav(frmTisk *preview) : QDialog(preview), m_preview(preview)
     opt[1] = volba.opt[1];
     pic = volba.pic;
 
-    cmdOK = new QPushButton(QStringLiteral("18,OK"), this);
+    cmdOK = new QPushButton(QStringLiteral("18,&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     connect(cmdOK, &QPushButton::clicked, this, &frmNastav::cmdOK_Click);
 

@@ -46,8 +46,8 @@ frmShowHide::frmShowHide(QWidget *parent)
         return b;
     };
     cmdDefault = button("cmdDefault", "374,Výchozí nastavení", "", 60, 1695);
-    cmdOK = button("cmdOK", "18,OK", "353,Uložení změn a ukončení formuláře", 4170, 975);
-    cmdKonec = button("cmdKonec", "17,Konec", "346,Ukončení aktualizace", 5160, 975);
+    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře", 4170, 975);
+    cmdKonec = button("cmdKonec", "17,&Konec", "346,Ukončení aktualizace", 5160, 975);
     connect(cmdDefault, &QPushButton::clicked, this, &frmShowHide::cmdDefault_Click);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         if (SaveLayout())

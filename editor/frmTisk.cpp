@@ -97,7 +97,9 @@ std::unique_ptr<GridReport> frmTisk::layOut(printer::Printer &p)
     auto report = std::make_unique<GridReport>(*Tabulka, Pismo, Nadpis);
     printer::PagePicture measure(p.ScaleWidth(), p.ScaleHeight(), 0, 0, 1000);
     report->Layout(measure);
-    if (!report->Outside().isEmpty()) {
+    // The question belongs to the print: columns the user agreed to leave out are not
+    // asked about again when the same listing goes to the printer.
+    if (!report->Outside().isEmpty() && report->Outside() != m_accepted) {
         QGuiApplication::restoreOverrideCursor();
         sys::Beep(0, 0);
         const QString text = PrelozText(QStringLiteral("445,Šířka sestavy přesahuje formát papíru.")) + QLatin1Char('\n')
@@ -108,6 +110,7 @@ std::unique_ptr<GridReport> frmTisk::layOut(printer::Printer &p)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         if (answer != vbYes)
             return nullptr;
+        m_accepted = report->Outside();
     }
     return report;
 }

@@ -85,6 +85,8 @@ private:
     // The printer, file, range and copies of this window's last job (PuvodniTiskarna
     // among them).
     VolbaTiskarny m_volba;
+    // The columns past the paper's edge that the user agreed to leave out.
+    QString m_accepted;
     int m_stranka = 0;
     double m_scaleWidth = 0;
     double m_scaleHeight = 0;

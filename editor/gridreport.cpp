@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +141,22 @@ QString GridReport::FitText(const printer::Surface &surface, const QString &text
     return part.isEmpty() ? QString() : part + Mark;
 }
 
+bool GridReport::IsNumber(const QString &text)
+{
+    // The integer part grouped in threes by one separator throughout, or plain digits.
+    static const QRegularExpression number(QStringLiteral(
+        R"(^\s*[+-]?(?=[.,]?\d)(?:\d{1,3}([ \x{00a0}\x{202f}.,])\d{3}(?:\1\d{3})*|\d*)(?:[.,]\d+)?(?:[eE][+-]?\d+)?\s*$)"));
+    return number.match(text).hasMatch();
+}
+
+QString GridReport::FitCell(const printer::Surface &surface, const QString &text, double width)
+{
+    if (!IsNumber(text) || surface.TextWidth(text) <= width)
+        return FitText(surface, text, width);
+    const double hash = surface.TextWidth(QStringLiteral("#"));
+    return hash > 0 ? QString(qsizetype(std::max(0.0, std::floor(width / hash))), QLatin1Char('#')) : QString();
+}
+
 void GridReport::Layout(printer::Surface &measure)
 {
     const double sw = printableWidth(measure);
@@ -159,15 +176,18 @@ void GridReport::Layout(printer::Surface &measure)
         if (w0 < 1)
             continue;
         const double w = std::min(w0, std::floor(sw - x));
-        const bool right = m_style.alignRight && m_grid.ColAlignment(c) == 7;
+        const int code = m_grid.ColAlignment(c);
+        const Align align = code >= 6 && code <= 8                        ? Align::Right
+                            : code >= 3 && code <= 5 && m_style.alignCentre ? Align::Centre
+                                                                             : Align::Left;
         if (w != w0 || !m_outside.isEmpty()) {
             if (!stopped && w > probe && w >= 1)
-                m_columns.push_back({c, x, w, right});
+                m_columns.push_back({c, x, w, align});
             stopped = true;
             m_outside << QLatin1Char('\'') + m_grid.TextMatrix(0, c).trimmed() + QLatin1Char('\'');
             continue;
         }
-        m_columns.push_back({c, x, w, right});
+        m_columns.push_back({c, x, w, align});
         x += w;
         if (x + ColumnGap < sw)
             x += ColumnGap;
@@ -243,7 +263,7 @@ void GridReport::RenderPage(printer::Surface &s, int page) const
     // Column heads in bold, the line under them.
     setFont(s, m_pismo, true);
     for (const Column &c : m_columns)
-        cell(s, c, headsY, m_grid.TextMatrix(0, c.col));
+        cell(s, c, headsY, m_grid.TextMatrix(0, c.col), true);
     const double lineY = headsBottom(s, headsY) - 70;
     s.Line(0, lineY, sw, lineY);
 
@@ -253,7 +273,7 @@ void GridReport::RenderPage(printer::Surface &s, int page) const
     double y = lineY + 70;
     for (size_t i = p.first; i < p.first + p.count; ++i) {
         for (const Column &c : m_columns)
-            cell(s, c, y, m_grid.TextMatrix(m_rows[i], c.col));
+            cell(s, c, y, m_grid.TextMatrix(m_rows[i], c.col), false);
         y += m_vyskaRadku;
     }
 
@@ -266,10 +286,11 @@ void GridReport::RenderPage(printer::Surface &s, int page) const
     footer(s, page);
 }
 
-void GridReport::cell(printer::Surface &s, const Column &c, double y, const QString &text) const
+void GridReport::cell(printer::Surface &s, const Column &c, double y, const QString &text, bool head) const
 {
-    const QString shown = FitText(s, text, c.width);
-    s.CurrentX = c.right ? c.x + c.width - s.TextWidth(shown) : c.x;
+    const QString shown = head ? FitText(s, text, c.width) : FitCell(s, text, c.width);
+    const double free = c.align == Align::Left ? 0 : c.width - s.TextWidth(shown);
+    s.CurrentX = c.x + (c.align == Align::Centre ? std::floor(free / 2) : free);
     s.CurrentY = y;
     s.Print(shown);
 }

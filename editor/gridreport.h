@@ -36,7 +36,10 @@ struct ReportStyle {
     double widthShare = 1;       // the printable width as a share of the page's
     double heightShare = 1;      // the footer sits 400 above this share of the page's height
     double footerSize = 8;
-    bool alignRight = false;     // a column of alignment 7 prints flush with its right edge
+    // Columns print as the grid shows them: right-aligned ones (alignment 6 to 8) flush
+    // with their right edge, centred ones (3 to 5) in their middle; a host may print
+    // centred columns from the left.
+    bool alignCentre = true;
     bool emptyPage = false;      // a grid without rows still prints a page with the count 0
     QString countLabel;          // before the number of printed rows
     QString pageLabel;           // before the page number in the footer
@@ -90,13 +93,21 @@ public:
     // fits, else cut so that the text and ".." leave the width of ".." free before the
     // column's end, or "" when nothing fits.
     static QString FitText(const printer::Surface &surface, const QString &text, double width);
+    // A cell's text as it prints in a column of that width: a number that does not fit
+    // is never cut to another value, it shows as "#" across the column, as in a
+    // spreadsheet; any other text as FitText gives it.
+    static QString FitCell(const printer::Surface &surface, const QString &text, double width);
+    // The text is a number as a cell shows one: a sign, digits (grouped by blanks, or by
+    // "." or "," in threes), a decimal part after "." or ",", an exponent.
+    static bool IsNumber(const QString &text);
 
 private:
+    enum class Align { Left, Centre, Right };
     struct Column {
         int col;
         double x;
         double width;  // as the grid holds it, or what is left of the paper
-        bool right;
+        Align align;
     };
     struct Page {
         size_t first;
@@ -105,7 +116,7 @@ private:
     double pageHead(printer::Surface &s, bool first) const;
     double headsBottom(printer::Surface &s, double y) const;
     void footer(printer::Surface &s, int page) const;
-    void cell(printer::Surface &s, const Column &c, double y, const QString &text) const;
+    void cell(printer::Surface &s, const Column &c, double y, const QString &text, bool head) const;
     double printableWidth(const printer::Surface &s) const;
     double footerTop(const printer::Surface &s) const;
 

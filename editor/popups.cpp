@@ -18,8 +18,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <utility>
 
-using tabulix::Filtr;
 using tabulix::PrelozText;
 
 namespace {
@@ -51,6 +51,38 @@ void VarnexEditUni::gridMouseDown(int Button, int Shift, float x, float y)
     QTableView *view = flg->view();
     const QPoint at = view->mapToGlobal(QPoint(sys::toPixels(int(x)), sys::toPixels(int(y)))
                                         + view->contentsRect().topLeft());
+    if (header)
+        popUpFunctions(at);
+    else
+        popUpRecordMenu(at);
+}
+
+void VarnexEditUni::gridContextMenuKey(int Shift)
+{
+    // The keyboard's popup is the one a right press on the current cell opens: the
+    // host's record menu over a data row in browse mode. Where that press opens nothing
+    // (update mode, where only the header has a popup, or a host without a record menu),
+    // and with Ctrl held, the header's popup for the current column, which a keyboard
+    // could not reach otherwise.
+    constexpr int CtrlMask = 2;
+    const int row = flg->Row();
+    const int col = flg->Col();
+    if (flg->Rows() <= flg->FixedRows() || col < 0 || col >= flg->Cols() || Editing())
+        return;
+    const bool recordMenu = !(m_Record.size() == 1 && m_Record.front()->text() == RecordPlaceholder);
+    const bool onRow = row >= flg->FixedRows() && row < flg->Rows() && flg->RowHeight(row) > 0;
+    const bool header = (Shift & CtrlMask) != 0 || m_Edited != 2 || !recordMenu || !onRow;
+    if (!(m_Edited == 2 || (m_Edited == 1 && !m_IsChanged))) {
+        sys::Beep(0, 0);
+        return;
+    }
+    m_popupRow = header ? 0 : row;
+    m_popupCol = col;
+    // Under the cell (the header cell of the column) where the popup's items are read.
+    QTableView *view = flg->view();
+    const int left = sys::toPixels(flg->CellLeft());
+    const int below = header ? sys::toPixels(flg->RowHeight(0)) : sys::toPixels(flg->CellTop() + flg->CellHeight());
+    const QPoint at = view->mapToGlobal(QPoint(left, below) + view->contentsRect().topLeft());
     if (header)
         popUpFunctions(at);
     else
@@ -90,7 +122,7 @@ void VarnexEditUni::popUpFunctions(const QPoint &at)
 {
     const QString caption = flg->TextMatrix(m_popupRow, m_popupCol);
     mnuPolozka->setText(caption);
-    Filtr() = {};
+    m_vstupVyberu.reset();
     // A further condition needs a condition in force to join, and its text to show.
     mnuZmenVyber->setEnabled(!m_FiltrText.isEmpty() && !m_Where.isEmpty());
     mnuSuma->setEnabled(typeLetter(m_popupCol) == QLatin1String("N"));
@@ -106,18 +138,17 @@ void VarnexEditUni::mnuVyber_Click(bool further)
         tabulix::frmDalsiVyber form(this);
         form.lbl->setText(caption);
         form.lblOld->setText(QLatin1Char('(') + m_FiltrText + QLatin1Char(')'));
-        form.exec();
+        m_vstupVyberu = form.Zobraz();
     } else {
         tabulix::frmVyber form(this);
         form.lbl->setText(caption);
-        form.exec();
+        m_vstupVyberu = form.Zobraz();
     }
 }
 
 void VarnexEditUni::BuildSelection()
 {
-    tabulix::SelectionInput input = Filtr();
-    Filtr() = {};
+    const tabulix::SelectionInput input = std::exchange(m_vstupVyberu, std::nullopt).value_or(tabulix::SelectionInput());
     if (input.FiltrHodnota.isEmpty())
         return;
     const QString title = PrelozText(QStringLiteral("459,Výběr záznamů"));

@@ -40,12 +40,6 @@ const QStringList &SelectionOperators()
     return operators;
 }
 
-SelectionInput &Filtr()
-{
-    static SelectionInput input;
-    return input;
-}
-
 std::optional<SelectionPart> BuildSelectionPart(const QString &field, const QString &type, const QString &given,
                                                 const QString &value)
 {
@@ -90,10 +84,10 @@ std::optional<SelectionPart> BuildSelectionPart(const QString &field, const QStr
         return SelectionPart{field + op + n, f + op + n, op};
     }
     if (t == QLatin1String("D")) {
-        const std::optional<QString> entered = dateEntry(value);
-        if (!entered || entered->isEmpty())
+        const std::optional<QDate> entered = dateEntry(value);
+        if (!entered || !entered->isValid())
             return std::nullopt;
-        const QDate day = QDate::fromString(*entered, QStringLiteral("dd.MM.yyyy"));
+        const QDate day = *entered;
         return SelectionPart{QStringLiteral("format(") + field + QStringLiteral(",\"yyyymmdd\")") + op
                                  + text(day.toString(QStringLiteral("yyyyMMdd"))),
                              f + op + QStringLiteral("date(") + day.toString(QStringLiteral("yyyy,MM,dd")) + QLatin1Char(')'),

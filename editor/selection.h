@@ -14,14 +14,12 @@ namespace tabulix {
 // The operators the selection dialogs offer, in their order; "*" is "contains".
 TABULIX_EXPORT const QStringList &SelectionOperators();
 
-// What the selection dialogs leave when they close: one copy for the whole library,
-// like the dialogs themselves. Emptied each time the function menu opens.
+// What a selection dialog chose.
 struct SelectionInput {
     QString FiltrHodnota;   // the value typed
     QString FiltrOperator;  // the operator chosen
     QString FiltrSpojka;    // "AND" or "OR" for a further condition
 };
-TABULIX_EXPORT SelectionInput &Filtr();
 
 // One condition on a column: the SQL part, the report formula part and the operator it
 // ended with (contains with a blank value compares for equality).

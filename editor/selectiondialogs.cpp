@@ -72,10 +72,16 @@ void SelectionDialog::build(QWidget *top, QWidget *bottom)
     txt->setFocus();
 }
 
+std::optional<SelectionInput> SelectionDialog::Zobraz()
+{
+    m_vysledek.reset();
+    exec();
+    return m_vysledek;
+}
+
 void SelectionDialog::cmd_Click()
 {
-    Filtr().FiltrHodnota = txt->text();
-    Filtr().FiltrOperator = cmb->currentText();
+    m_vysledek = SelectionInput{txt->text(), cmb->currentText(), QString()};
     accept();
 }
 
@@ -119,8 +125,8 @@ frmDalsiVyber::frmDalsiVyber(QWidget *parent) : SelectionDialog(parent)
 
 void frmDalsiVyber::cmd_Click()
 {
-    Filtr().FiltrSpojka = optAnd->isChecked() ? QStringLiteral("AND") : QStringLiteral("OR");
     SelectionDialog::cmd_Click();
+    m_vysledek->FiltrSpojka = optAnd->isChecked() ? QStringLiteral("AND") : QStringLiteral("OR");
 }
 
 frmSuma::frmSuma(QWidget *parent) : QDialog(parent)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "selection.h"
+
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -13,12 +16,15 @@ class QRadioButton;
 namespace tabulix {
 
 // What both selection dialogs share: the column's caption, the operator, the value and
-// the two buttons. "Vybrat" (or Enter in the value) leaves the value and the operator in
-// the library's selection input; "Konec" (or Esc) leaves nothing. Translated when made.
+// the two buttons. "Vybrat" (or Enter in the value) chooses the value and the operator;
+// "Konec" (or Esc) chooses nothing. Translated when made.
 class SelectionDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // Shows the dialog modally and returns, once it has closed, what was chosen.
+    std::optional<SelectionInput> Zobraz();
+
     QLabel *lbl = nullptr;     // the column's caption
     QComboBox *cmb = nullptr;  // the operator
     QLineEdit *txt = nullptr;  // the value
@@ -30,6 +36,8 @@ protected:
     // Lays out the form with `top` above the condition and `bottom` between it and the buttons.
     void build(QWidget *top, QWidget *bottom);
     virtual void cmd_Click();
+
+    std::optional<SelectionInput> m_vysledek;
 };
 
 // One condition on the column.

@@ -26,6 +26,26 @@ QString TextChyby(const std::exception &error)
            + QLatin1Char('\n') + vb->Description();
 }
 
+QString DuvodSelhani(const std::exception &error)
+{
+    if (JeZamceno(error))
+        return TextZamceno();
+    const auto *vb = dynamic_cast<const VbError *>(&error);
+    return vb ? vb->Description() : QString::fromLocal8Bit(error.what());
+}
+
+QString TextSelhani(const std::exception &error, const QStringList &vlastni)
+{
+    if (JeZamceno(error))
+        return TextChyby(error);
+    return (vlastni + QStringList{DuvodSelhani(error)}).join(QLatin1Char('\n'));
+}
+
+void ZobrazSelhani(const std::exception &error, const QString &title, const QStringList &vlastni, int styl)
+{
+    MsgBox(TextSelhani(error, vlastni), JeZamceno(error) ? vbExclamation : styl, title);
+}
+
 void ZobrazChybu(const std::exception &error, const QString &title)
 {
     MsgBox(TextChyby(error), JeZamceno(error) ? vbExclamation : vbCritical,

@@ -18,6 +18,20 @@ QString PrelozText(QString &text)
     return MessageText(Preklady.get(), number, text);
 }
 
+QString SpojTexty(std::initializer_list<QString> texty)
+{
+    QString line;
+    for (const QString &text : texty) {
+        const QString part = text.trimmed();
+        if (part.isEmpty())
+            continue;
+        if (!line.isEmpty())
+            line += QLatin1Char(' ');
+        line += part;
+    }
+    return line;
+}
+
 QString PrelozText(const QString &text)
 {
     QString copy = text;

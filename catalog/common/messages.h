@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class MessageList;
 
 // The program's message texts in the current language: no window here, so that the
@@ -24,3 +26,8 @@ void NactiPreklady(const QString &languageDatabase, const QString &jazyk, Messag
 // The language whose texts NactiPreklady loads for a language setting: 1 Czech, 2 English,
 // 3 Chinese (any other number).
 int NactenyJazyk(const QString &jazyk);
+
+// Texts joined into one line, one blank between each two, as a message puts a name
+// between its texts: the blanks a text begins or ends with are not doubled at a join,
+// and an empty text adds nothing.
+QString SpojTexty(std::initializer_list<QString> texty);

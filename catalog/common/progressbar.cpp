@@ -57,3 +57,10 @@ void KresliPrubeh(QLabel &picture, float fraction, bool showEnds)
     picture.setAccessibleName(label);
     picture.repaint();
 }
+
+void SmazPrubeh(QLabel &picture)
+{
+    picture.clear();
+    picture.setAccessibleName(QString());
+    picture.repaint();
+}

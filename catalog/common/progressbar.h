@@ -10,3 +10,6 @@ int ProcentaPrubehu(double fraction, bool showEnds);
 // Draws a progress bar into the picture: a dark blue bar on white, as wide as the
 // fraction done, with the percentage in the middle, white where the bar lies under it.
 void KresliPrubeh(QLabel &picture, float fraction, bool showEnds);
+
+// An empty picture in place of the bar, as before a run: no bar and no percentage.
+void SmazPrubeh(QLabel &picture);

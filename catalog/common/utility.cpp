@@ -1,5 +1,6 @@
 #include "common/utility.h"
 
+#include "keytext.h"
 #include "system.h"
 #include "variant.h"
 
@@ -69,9 +70,8 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             const QString text = key->text();
-            // Only typed characters: editing keys and shortcuts are the box's own.
-            if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0) == QChar(0x7F)
-                || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            // Only typed characters: editing keys, shortcuts and access keys are the box's own.
+            if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0) == QChar(0x7F) || sys::typedText(*key).isEmpty())
                 return false;
             HlidejDelku(m_box, key, -1);
             return true;

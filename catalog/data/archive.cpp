@@ -233,9 +233,15 @@ void VymenKatalog(dao::Workspace &ws, std::unique_ptr<dao::Database> &db, const 
         };
     };
     // Another workstation's write would refuse the restore only once the catalog in use is
-    // closed, and might keep it from opening again: it is refused now, with the catalog open.
-    db->Execute(QStringLiteral("BEGIN IMMEDIATE"));
-    db->Execute(QStringLiteral("ROLLBACK"));
+    // closed, and might keep it from opening again: it is refused now, with the catalog open,
+    // and the prepared copy, as large as the catalog, goes with the refusal.
+    try {
+        db->Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        db->Execute(QStringLiteral("ROLLBACK"));
+    } catch (const VbError &) {
+        QFile::remove(prepared);
+        throw;
+    }
     db.reset();
     KeptCopies copies(catalog);
     QString copy;

@@ -35,8 +35,8 @@ QString PripravObnovu(const QString &backup, const QString &catalog, int program
 // restored one), and opens it in ws as db. The catalog it replaces is kept
 // (UschovejKatalog's way), unless it holds the prepared copy's data already: then
 // nothing is written and the copies stay as they are. Any failure puts the catalog and
-// the copies back as they were, opens it again as db where it can, and raises. Tells
-// its progress as it goes.
+// the copies back as they were, opens it again as db where it can, removes the prepared
+// copy and raises. Tells its progress as it goes.
 void VymenKatalog(dao::Workspace &ws, std::unique_ptr<dao::Database> &db, const QString &prepared,
                   const dao::Progress &progress = {});
 

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "dao.h"
+#include "data/overviewquery.h"
 #include "data/sqlliteral.h"
 #include "variant.h"
 #include "vberror.h"
@@ -184,5 +185,5 @@ void OdeberPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, qint32 p
 
 QString DotazDetailu(const QString &seznamPoli, qint32 inter)
 {
-    return QStringLiteral("select ") + seznamPoli + QStringLiteral(", poznamka from Katalog where inter=") + key(inter);
+    return QStringLiteral("select ") + CteniPoli(seznamPoli) + QStringLiteral(", poznamka from Katalog where inter=") + key(inter);
 }

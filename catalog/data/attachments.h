@@ -62,5 +62,6 @@ qint32 UlozPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, qint32 p
 // Removes the attachment and closes the gap, all or nothing. The file stays in img/.
 void OdeberPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, qint32 poradi, const QDateTime &now);
 
-// The record detail's query: the overview's columns and the note of one record.
+// The record detail's query: the overview's columns (numbers as stored, CteniPoli) and
+// the note of one record.
 QString DotazDetailu(const QString &seznamPoli, qint32 inter);

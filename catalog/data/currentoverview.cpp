@@ -75,6 +75,11 @@ void AktualniPrehled::OznamZmenu(Zmena zmena, qint32 klic, const QStringList &te
     Q_EMIT zaznamZmenen(zmena, klic, texty);
 }
 
+void AktualniPrehled::OznamZmenuKatalogu()
+{
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT katalogZmenen(); }, Qt::QueuedConnection);
+}
+
 void AktualniPrehled::Pripoj(PohledPrehledu *pohled)
 {
     // A view opens with no condition in force, and takes none with it when it goes.
@@ -88,8 +93,12 @@ void AktualniPrehled::Odpoj(PohledPrehledu *pohled)
     if (m_pohled != pohled)
         return;
     m_pohled = nullptr;
+    const bool inForce = !m_podminka.isEmpty();
     m_podminka.clear();
     m_textPodminky.clear();
+    // The selection window must not go on showing a condition that ended here.
+    if (inForce)
+        Q_EMIT podminkaZmenena();
 }
 
 qint32 AktualniPrehled::AktualniKlic() const

@@ -69,8 +69,14 @@ public:
     // A record changed: its listeners learn of it. For a saved or added record `texty`
     // are its cells in the columns in force, as a fresh load would show them.
     void OznamZmenu(Zmena zmena, qint32 klic, const QStringList &texty = {});
+    // The catalog's sections or a section's field definitions proved to have changed
+    // under a window (another workstation's save): its listeners learn of it once the
+    // command that found it has ended (from the event loop), so that the views it was
+    // opened from can go.
+    void OznamZmenuKatalogu();
 
-    // The view: registered by the overview window while it is open.
+    // The view: registered by the overview window while it is open. The condition in
+    // force goes with the view that showed it, and its listeners learn of it.
     void Pripoj(PohledPrehledu *pohled);
     void Odpoj(PohledPrehledu *pohled);
     // A view shows the overview (the overview window is open).
@@ -90,6 +96,7 @@ Q_SIGNALS:
     void sekceZmenena();
     void podminkaZmenena();
     void zaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const QStringList &texty);
+    void katalogZmenen();
 
 private:
     QString m_tag;

@@ -46,13 +46,14 @@ QString sloupec(int pole, const QString &typ)
 
 // A column's value in the kind that both types of a change share, written the same way
 // for either column, so that a value and its conversion compare equal: a number as the
-// text of its Single (the column's precision), a date as the layer's ISO text. Null
+// text of the double stored (as typed, every digit the overview shows), a date as the
+// layer's ISO text. Null
 // where the column holds no such value; a number and a date share no kind.
 QString spolecna(const QString &column, const QString &pair)
 {
     if (pair.contains(QLatin1Char('N')) && pair.contains(QLatin1Char('C')))
         return QStringLiteral("case when isnumeric(%1) then case when abs(cdbl(%1)) <= 3.4028234663852886e38 "
-                              "then trim(str(csng(%1))) end end")
+                              "then trim(str(cdbl(%1))) end end")
             .arg(column);
     if (pair.contains(QLatin1Char('D')) && pair.contains(QLatin1Char('C')))
         return QStringLiteral("case when isdate(%1) then cdate(%1) end").arg(column);
@@ -86,12 +87,21 @@ Prevod prevod(const ZmenaTypu &z)
     else if (pair == QLatin1String("CD"))
         p.hodnota = QStringLiteral("cdate(%1)").arg(o);
     else if (pair == QLatin1String("NC"))
-        p.hodnota = value;  // written with a Single's digits, not the double's
+        p.hodnota = value;
     else if (pair == QLatin1String("DC"))  // a date keeps its time when it has one
         p.hodnota = QStringLiteral("case when substr(cdate(%1), 12) = '00:00:00' then format(cdate(%1), 'dd/mm/yyyy') "
                                    "else format(cdate(%1), 'dd/mm/yyyy hh:nn:ss') end")
                         .arg(o);
     return p;
+}
+
+// The type letter that is neither of a change's two.
+QString tretiTyp(const ZmenaTypu &z)
+{
+    for (const char *typ : {"C", "N", "D"})
+        if (z.Stary != QLatin1String(typ) && z.Novy != QLatin1String(typ))
+            return QLatin1String(typ);
+    return {};
 }
 
 QString vlozDefinici(const char *tabulka, int poradi, const RadekDefinice &r, qint32 sekce)
@@ -160,13 +170,33 @@ std::vector<ZmenaTypu> PlanKonverze(dao::Database &db, qint32 sekce, const std::
     return plan;
 }
 
-QString KonverzeSql(qint32 sekce, const ZmenaTypu &z)
+QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &z)
 {
     const Prevod p = prevod(z);
-    if (p.hodnota.isEmpty())
-        return {};
-    return QStringLiteral("Update katalog set %1 = %2 where sekce=%3 and %4 and not %5")
-        .arg(sloupec(z.Pole, z.Novy), p.hodnota, CSQL(sekce), p.lze, p.stejna);
+    const QString o = sloupec(z.Pole, z.Stary);
+    const QString n = sloupec(z.Pole, z.Novy);
+    const QString t = sloupec(z.Pole, tretiTyp(z));
+    const QString pair = z.Stary + z.Novy;
+    const QString ve = QStringLiteral(" where sekce=") + CSQL(sekce) + QStringLiteral(" and ");
+    QStringList sql;
+    // The new column shows nothing where the value does not convert; and where the old
+    // column is empty while the new one holds a value that would convert into it, that
+    // value is the form of one cleared since. A value that does not convert into the old
+    // type stays: it is the one a type changed back brings back. (Run first: where the new
+    // column is empty, as it mostly is, the test ends at its first term.)
+    sql << QStringLiteral("Update katalog set %1 = null").arg(n) + ve
+               + QStringLiteral("not %1 and ((not %2 and not %3) or (%2 and %4 is not null))")
+                     .arg(prazdna(n), prazdna(o), p.lze, spolecna(n, pair));
+    if (!p.hodnota.isEmpty())
+        sql << QStringLiteral("Update katalog set %1 = %2").arg(n, p.hodnota) + ve
+                   + QStringLiteral("%1 and not %2").arg(p.lze, p.stejna);
+    // The third column keeps only a form of the value shown now: anything else there is
+    // from before an earlier change, and would come back with the next.
+    const QString treti = z.Stary + tretiTyp(z);
+    sql << QStringLiteral("Update katalog set %1 = null").arg(t) + ve
+               + QStringLiteral("not %1 and not %2 and not coalesce(%3 = %4, 0)")
+                     .arg(prazdna(t), prazdna(o), spolecna(t, treti), spolecna(o, treti));
+    return sql;
 }
 
 std::vector<DopadKonverze> DopadKonverzi(dao::Database &db, qint32 sekce, const std::vector<ZmenaTypu> &plan)
@@ -195,7 +225,7 @@ void UlozDefiniceSekce(dao::Workspace &ws, dao::Database &db, qint32 sekce, cons
     for (const char *table : {"vychozidefinice", "definice"})
         db.Execute(QStringLiteral("Delete * from %1 where sekce=").arg(QLatin1String(table)) + CSQL(sekce));
     for (const ZmenaTypu &z : plan)
-        if (const QString sql = KonverzeSql(sekce, z); !sql.isEmpty())
+        for (const QString &sql : KonverzeSql(sekce, z))
             db.Execute(sql);
     for (size_t i = 0; i < radky.size(); ++i)
         for (const char *table : {"definice", "vychozidefinice"})

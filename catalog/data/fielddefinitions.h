@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <vector>
 
@@ -47,17 +48,19 @@ struct ZmenaTypu {
 // Types compare in upper case; a pair outside C, N and D converts nothing.
 std::vector<ZmenaTypu> PlanKonverze(dao::Database &db, qint32 sekce, const std::vector<RadekDefinice> &radky);
 
-// The statement that converts one field's values of the section into the column of its
-// new type; empty when no value can convert (between number and date). Only a value that
-// converts is written, and only where the new column does not hold that value already
-// (in its own form, "2,5" for 2.5): an empty value or one that does not convert leaves
-// the record as it was. So a type changed and changed back finds every value as it was.
-QString KonverzeSql(qint32 sekce, const ZmenaTypu &zmena);
+// The statements that convert one field's values of the section into the column of its
+// new type. After them each record shows the value it showed before, converted, or
+// nothing where it does not convert; a value from before an earlier change never shows.
+// A value that converts is written only where the new column does not hold it already
+// (in its own form, "2,5" for 2.5); a value that does not convert stays in the old
+// column, and the new one is emptied. So a type changed back shows every record's last
+// value: the one the user typed, or the one that could not convert on the way.
+QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &zmena);
 
 // What the conversion of one field would do to the section's stored values.
 struct DopadKonverze {
     ZmenaTypu Zmena;
-    qint64 Neprevedene = 0;  // values that do not convert: they stay in the old column
+    qint64 Neprevedene = 0;  // values that do not convert: kept in the old column, their records show nothing
     qint64 Prepsane = 0;     // values of the new column that converted ones replace
 };
 // The fields of the plan whose conversion leaves values behind or replaces any, in the

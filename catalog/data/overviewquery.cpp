@@ -4,8 +4,11 @@
 #include "data/sqlliteral.h"
 #include "variant.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 bool JePoleKatalogu(const QString &jmeno)
 {
@@ -31,6 +34,18 @@ std::vector<DefinicePole> NactiDefinice(dao::Database &db, qint32 sekce)
         definitions.push_back({text("Pol"), text("Typ"), text("Nazev"), text("Zarovnani"), flag("Zobraz"), flag("Popis")});
     }
     return definitions;
+}
+
+QString CteniPoli(const QString &seznamPoli)
+{
+    // The unary plus is no column: the value comes without its column's declared type.
+    QStringList terms = seznamPoli.split(QLatin1Char(','));
+    for (QString &term : terms) {
+        const QString name = term.trimmed();
+        if (JePoleKatalogu(name) && name.endsWith(QLatin1Char('N'), Qt::CaseInsensitive))
+            term.replace(name, QLatin1Char('+') + name);
+    }
+    return terms.join(QLatin1Char(','));
 }
 
 DotazPrehledu SestavDotazPrehledu(qint32 sekce, const std::vector<DefinicePole> &definice, const QString &podminka,
@@ -67,7 +82,7 @@ DotazPrehledu SestavDotazPrehledu(qint32 sekce, const std::vector<DefinicePole> 
     const QString order = q.Sloupce.size() > 1 ? q.Sloupce[1].Jmeno : QStringLiteral("Inter");
     // Under a limit the engine keeps only the first records of its sort instead of
     // sorting the whole section; the count still tells how many there are.
-    q.Select = QStringLiteral("select ") + q.SeznamPoli + from + QStringLiteral(" order by ") + order;
+    q.Select = QStringLiteral("select ") + CteniPoli(q.SeznamPoli) + from + QStringLiteral(" order by ") + order;
     if (limit)
         q.Select += QStringLiteral(" limit ") + QString::number(std::max(*limit, 1));
     q.Count = QStringLiteral("select count(*)") + from;
@@ -92,11 +107,30 @@ QString IndexPrehleduExistujeSql(const QString &poradi)
            + CSQL(QStringLiteral("Katalog_Prehled_") + poradi);
 }
 
+QString TextCisla(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    const double magnitude = std::abs(value);
+    QString text;
+    if (magnitude >= 1e-7 && magnitude < 1e21) {
+        text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    } else {
+        const QString e = QString::number(value, 'e', QLocale::FloatingPointShortest);  // "1.5e+21"
+        const qsizetype at = e.indexOf(QLatin1Char('e'));
+        const int exponent = e.mid(at + 1).toInt();
+        text = e.left(at) + QStringLiteral("E%1%2").arg(exponent < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                .arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+    }
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
 QString TextBunky(const Variant &value)
 {
     if (value.IsNull() || value.IsEmpty())
         return QString();
-    QString text = value.toString();
+    QString text = value.VarType() == vbDouble ? TextCisla(value.toDouble()) : value.toString();
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return text;
 }

@@ -52,6 +52,12 @@ struct DotazPrehledu {
     std::optional<qint32> Limit;  // at most this many records (at least 1); none for all
 };
 
+// The select list that reads the fields of `seznamPoli` ("Inter, Pol1C, Pol2N, ..."): a
+// number field as the value stored, never through its column's single precision, so that
+// 16777217 or a decimal the user typed come back whole ("Inter, Pol1C, +Pol2N, ...").
+// The names stay the columns' own for ORDER BY and WHERE, which an index then serves.
+QString CteniPoli(const QString &seznamPoli);
+
 // The query for a section's records meeting `podminka` (an SQL condition, or empty for
 // all), at most `limit` of them (at least 1) when a limit is given. A definition whose
 // field is not one of the catalog's never reaches the statement.
@@ -77,6 +83,11 @@ QString ZmenaHlavickySql(qint32 sekce, const QString &jmeno, const QString &naze
 // users) takes its columns' alignments from the definitions again.
 QString ZrusZarovnaniPrehleduSql(qint32 sekce);
 
-// The text a record's field shows in the overview: the value in the regional form, a
-// Null as nothing. A tab would split the row string, so it shows as a blank.
+// The text a record's field shows in the overview and the edit window: the value in the
+// regional form, a Null as nothing. A tab would split the row string, so it shows as a
+// blank.
 QString TextBunky(const Variant &value);
+// A number in the regional form and in full: every digit the stored double needs to be
+// read back as itself, a decimal comma, no grouping, no exponent from 1E-7 to below
+// 1E+21 (beyond, "1,5E+21").
+QString TextCisla(double value);

@@ -147,7 +147,7 @@ void OverviewReader::read(const Request &request)
     const QString order = byKey ? QStringLiteral(" order by Inter") : QStringLiteral(" order by ") + q.Poradi + QStringLiteral(", Inter");
     // After the shown fields the order column's value as an SQL literal: where the next
     // page begins.
-    const QString select = QStringLiteral("select ") + q.SeznamPoli + (byKey ? QString() : QStringLiteral(", quote(") + q.Poradi + QLatin1Char(')')) + q.Odkud;
+    const QString select = QStringLiteral("select ") + CteniPoli(q.SeznamPoli) + (byKey ? QString() : QStringLiteral(", quote(") + q.Poradi + QLatin1Char(')')) + q.Odkud;
     const bool paged = indexLater || !sortsItself(*db, select + order);
     if (stopped())
         return;

@@ -1,13 +1,17 @@
 #include "data/recordsave.h"
 
 #include "dao.h"
+#include "data/overviewquery.h"
+#include "data/sections.h"
 #include "data/sqlliteral.h"
 #include "typeddate.h"
 #include "variant.h"
 #include "vberror.h"
 
-#include <QRegularExpression>
+#include <QLocale>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 QString UpravDatum(const QString &text, const QDate &today)
 {
@@ -21,7 +25,10 @@ QString UpravDatum(const QString &text, const QDate &today)
     return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
 }
 
-QString UpravCislo(const QString &text)
+namespace {
+
+// The number a box's text stands for, as the old runtime read a typed number.
+double typedNumber(const QString &text)
 {
     QString t = text;
     t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -29,14 +36,38 @@ QString UpravCislo(const QString &text)
     // The leading number alone, as the old runtime read it; hexadecimal and octal forms
     // are no numbers a user types into a catalog field.
     if (t.trimmed().startsWith(QLatin1Char('&')))
-        return QStringLiteral("0");
-    return vbStr(vbVal(t)).trimmed();
+        return 0;
+    return vbVal(t);
 }
+
+}  // namespace
+
+QString UpravCislo(const QString &text)
+{
+    return vbStr(typedNumber(text)).trimmed();
+}
+
+QString UpravCisloPole(const QString &text)
+{
+    return TextCisla(typedNumber(text));
+}
+
+namespace {
+
+// A double as a literal that the engine reads back as that very double.
+QString doubleLiteral(double value)
+{
+    if (!std::isfinite(value))
+        return value > 0 ? QStringLiteral("9e999") : QStringLiteral("-9e999");
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+}  // namespace
 
 QString HodnotaPole(const PoleZaznamu &pole, const QDate &today)
 {
-    if (pole.Dana)
-        return CSQL(*pole.Dana);
+    if (pole.Dana && !pole.Zmeneno)
+        return pole.Dana->VarType() == vbDouble ? doubleLiteral(pole.Dana->toDouble()) : CSQL(*pole.Dana);
     const QString type = pole.Typ.toUpper();
     if (type == QLatin1String("C"))
         return CSQL(pole.Text);
@@ -46,7 +77,8 @@ QString HodnotaPole(const PoleZaznamu &pole, const QDate &today)
             return CSQL(Variant::Null());
         return CSQL(Variant(*vbParseDate(date)));
     }
-    return CSQL(UpravCislo(pole.Text), true);
+    // The number rule gives every digit the value needs: the number is stored as typed.
+    return CSQL(UpravCisloPole(pole.Text), true);
 }
 
 qint32 DalsiKlic(dao::Database &db)
@@ -76,40 +108,190 @@ QString blankRecord(qint32 key, qint32 section)
            + values.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+// A record as stored, read as exactly as the window reads it (numbers as stored).
+struct UlozenyRadek {
+    Variant Sekce;
+    Variant Poznamka;
+    std::vector<Variant> Pole;
+};
+
+std::optional<UlozenyRadek> nactiRadek(dao::Database &db, const UkladanyZaznam &zaznam, qint32 key)
+{
+    QStringList names;
+    for (const PoleZaznamu &pole : zaznam.Pole)
+        names << pole.Jmeno;
+    const QString fields = names.isEmpty() ? QString() : QStringLiteral(", ") + CteniPoli(names.join(QStringLiteral(", ")));
+    auto rs = db.OpenRecordset(QStringLiteral("select Sekce, Poznamka") + fields + QStringLiteral(" from Katalog where Inter=")
+                                   + CSQL(key),
+                               dao::dbOpenForwardOnly);
+    if (rs->Eof())
+        return std::nullopt;
+    UlozenyRadek row{(*rs)[0], (*rs)[1], {}};
+    for (int i = 0; i < int(zaznam.Pole.size()); ++i)
+        row.Pole.push_back((*rs)[2 + i]);
+    return row;
+}
+
+// Whether the section's definition of a field is still the one a column name stands for
+// ("Pol5N": field 5, a number), as the overview's query makes its names.
+bool definiceTrva(const std::vector<DefinicePole> &definice, const QString &jmeno)
+{
+    return std::any_of(definice.begin(), definice.end(), [&jmeno](const DefinicePole &d) {
+        return (d.Pol + d.Typ.toUpper()).compare(jmeno, Qt::CaseInsensitive) == 0;
+    });
+}
+
 }  // namespace
 
 QString DotazRadkuZaznamu(const QString &seznamPoli, qint32 inter)
 {
-    return QStringLiteral("select ") + seznamPoli + QStringLiteral(" from Katalog where inter=") + CSQL(inter);
+    return QStringLiteral("select ") + CteniPoli(seznamPoli) + QStringLiteral(" from Katalog where inter=") + CSQL(inter);
 }
 
-qint32 UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, const UkladanyZaznam &zaznam, const QDateTime &now)
+VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, const UkladanyZaznam &zaznam,
+                                     const QDateTime &now, const std::function<VolbaStretu(const StretZaznamu &)> &rozhodni)
 {
     // A name goes into the statement as it stands: only a field of the catalog may.
-    static const QRegularExpression field(QStringLiteral("^Pol([1-9]|[12][0-9]|30)[CND]$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    QStringList assignments;
-    for (const PoleZaznamu &pole : zaznam.Pole) {
-        if (!field.match(pole.Jmeno).hasMatch())
+    for (const PoleZaznamu &pole : zaznam.Pole)
+        if (!JePoleKatalogu(pole.Jmeno))
             throw VbError(3265, QStringLiteral("Oskal"), QStringLiteral("Item not found in this collection: ") + pole.Jmeno);
-        assignments << pole.Jmeno + QLatin1Char('=') + HodnotaPole(pole, now.date());
-    }
 
-    dao::Transaction trans(ws);
-    qint32 key = zaznam.Klic;
-    if (key == 0 || zaznam.Kopie) {
-        key = DalsiKlic(db);
-        db.Execute(QStringLiteral("Update s_param set inter=") + CSQL(key + 1));
-        db.Execute(blankRecord(key, zaznam.Sekce));
+    const size_t count = zaznam.Pole.size();
+    const bool creating = zaznam.Klic == 0 || zaznam.Kopie;
+    // What the save writes, and the value each field written must still hold: the one
+    // the window read, or the one the user saw in the question and chose to write over.
+    std::vector<bool> write(count);
+    std::vector<std::optional<Variant>> expected(count);
+    for (size_t i = 0; i < count; ++i) {
+        write[i] = creating || zaznam.Pole[i].Zmeneno;
+        if (!creating)
+            expected[i] = zaznam.Pole[i].Dana;
     }
-    const QString where = QStringLiteral(" where inter=") + CSQL(key);
-    if (!assignments.isEmpty())
-        db.Execute(QStringLiteral("Update katalog set ") + assignments.join(QStringLiteral(", ")) + where);
-    db.Execute(QStringLiteral("Update katalog set poznamka=") + CSQL(zaznam.Poznamka) + QStringLiteral(",  aktualizace=")
-               + CSQL(Variant(now)) + where);
-    // An edited record that is gone (deleted meanwhile) would be saved nowhere.
-    if (db.RecordsAffected() == 0)
-        throw VbError(3021, QStringLiteral("Oskal"), QStringLiteral("No current record."));
-    trans.Commit();
-    return key;
+    bool writeNote = creating || zaznam.PoznamkaZmenena;
+    std::optional<Variant> expectedNote = creating ? std::nullopt : zaznam.DanaPoznamka;
+    bool storeAgain = false;  // a gone record is to be stored again under its key
+    const auto ask = [&rozhodni](const StretZaznamu &stret) {
+        if (!rozhodni)
+            throw stret.Smazan ? VbError(3021, QStringLiteral("Oskal"), QStringLiteral("No current record."))
+                               : VbError(3197, QStringLiteral("Oskal"),
+                                         QStringLiteral("The data has been changed by another user meanwhile."));
+        return rozhodni(stret);
+    };
+
+    for (;;) {
+        VysledekUlozeni result;
+        result.Klic = zaznam.Klic;
+        dao::Transaction trans(ws);
+        std::optional<UlozenyRadek> stored;
+        qint32 section = zaznam.Sekce;
+        bool insertAgain = false;
+        if (!creating) {
+            stored = nactiRadek(db, zaznam, zaznam.Klic);
+            if (stored) {
+                section = stored->Sekce.IsNull() ? 0 : stored->Sekce.toLong();
+            } else if (storeAgain) {
+                insertAgain = true;
+            } else {
+                trans.Rollback();
+                switch (ask(StretZaznamu{true, {}, std::nullopt})) {
+                case VolbaStretu::Moje: storeAgain = true; continue;
+                case VolbaStretu::Jejich: result.Stav = VysledekUlozeni::Smazan; return result;
+                case VolbaStretu::Zpet: result.Stav = VysledekUlozeni::Zpet; return result;
+                }
+            }
+        }
+        // A record of no section no menu reaches.
+        if (!SekceExistuje(db, section)) {
+            trans.Rollback();
+            result.Stav = VysledekUlozeni::BezSekce;
+            return result;
+        }
+        // A field whose type changed meanwhile has its value in another column now: what
+        // the window holds for it belongs nowhere.
+        const std::vector<DefinicePole> definitions = NactiDefinice(db, section);
+        std::vector<bool> writing = write;
+        for (size_t i = 0; i < count; ++i) {
+            if (definiceTrva(definitions, zaznam.Pole[i].Jmeno))
+                continue;
+            result.JinaDefinice.push_back(i);
+            if (zaznam.Pole[i].Zmeneno || insertAgain)
+                result.Nezapsana.push_back(i);
+            writing[i] = false;
+        }
+        if (insertAgain)
+            for (size_t i = 0; i < count; ++i)
+                writing[i] = writing[i] || !std::count(result.JinaDefinice.begin(), result.JinaDefinice.end(), i);
+        const bool writingNote = writeNote || insertAgain;
+
+        if (stored) {
+            StretZaznamu stret;
+            for (size_t i = 0; i < count; ++i)
+                if (writing[i] && expected[i] && !(stored->Pole[i] == *expected[i]))
+                    stret.Pole.emplace_back(i, stored->Pole[i]);
+            if (writingNote && expectedNote && !(stored->Poznamka == *expectedNote))
+                stret.Poznamka = stored->Poznamka;
+            if (!stret.Pole.empty() || stret.Poznamka) {
+                trans.Rollback();
+                const VolbaStretu choice = ask(stret);
+                if (choice == VolbaStretu::Zpet) {
+                    result.Stav = VysledekUlozeni::Zpet;
+                    return result;
+                }
+                for (const auto &[i, now] : stret.Pole) {
+                    if (choice == VolbaStretu::Moje)
+                        expected[i] = now;
+                    else
+                        write[i] = false;
+                }
+                if (stret.Poznamka) {
+                    if (choice == VolbaStretu::Moje)
+                        expectedNote = stret.Poznamka;
+                    else
+                        writeNote = false;
+                }
+                continue;
+            }
+        }
+
+        qint32 key = zaznam.Klic;
+        if (creating) {
+            key = DalsiKlic(db);
+            db.Execute(QStringLiteral("Update s_param set inter=") + CSQL(key + 1));
+            db.Execute(blankRecord(key, section));
+        } else if (insertAgain) {
+            db.Execute(blankRecord(key, section));
+        }
+        QStringList assignments;
+        for (size_t i = 0; i < count; ++i)
+            if (writing[i]) {
+                const QString &name = zaznam.Pole[i].Jmeno;
+                assignments << name + QLatin1Char('=') + HodnotaPole(zaznam.Pole[i], now.date());
+                // The field's columns of the other two types are emptied: what they held
+                // is from before an earlier type change, and a change back would show it
+                // in place of the value written now.
+                for (const QChar other : {u'C', u'N', u'D'})
+                    if (name.back().toUpper() != other)
+                        assignments << name.chopped(1) + other + QStringLiteral("=null");
+            }
+        const QString where = QStringLiteral(" where inter=") + CSQL(key);
+        if (!assignments.isEmpty())
+            db.Execute(QStringLiteral("Update katalog set ") + assignments.join(QStringLiteral(", ")) + where);
+        if (writingNote)
+            db.Execute(QStringLiteral("Update katalog set poznamka=") + CSQL(zaznam.Poznamka) + QStringLiteral(",  aktualizace=")
+                       + CSQL(Variant(now)) + where);
+        else if (!assignments.isEmpty())
+            db.Execute(QStringLiteral("Update katalog set aktualizace=") + CSQL(Variant(now)) + where);
+
+        // What the window shows from now on, read before anyone else can write.
+        const std::optional<UlozenyRadek> after = nactiRadek(db, zaznam, key);
+        if (!after)
+            throw VbError(3021, QStringLiteral("Oskal"), QStringLiteral("No current record."));
+        trans.Commit();
+        result.Klic = key;
+        result.Ulozene = after->Pole;
+        result.Zapsano = writing;
+        result.UlozenaPoznamka = after->Poznamka;
+        result.PoznamkaZapsana = writingNote;
+        return result;
+    }
 }

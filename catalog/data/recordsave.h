@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,17 +17,26 @@ namespace dao { class Database; class Workspace; }
 // `today`'s month; the text is then rewritten as d.m.yyyy; what is no valid date gives
 // the empty text.
 QString UpravDatum(const QString &text, const QDate &today);
-// The number rule of a box that is left: commas become points, the leading number is
-// taken (an empty text or no number gives 0) and written with a decimal point.
+// The old runtime's number rule, as the application settings keep the record limit:
+// commas become points, the leading number is taken (an empty text or no number gives
+// 0) and written with a decimal point and 15 digits at most.
 QString UpravCislo(const QString &text);
+// The number rule of an edit window's box that is left: the number read as UpravCislo
+// reads it, written in full in the regional form the overview shows (TextCisla: "12,5",
+// "0,5"), so that a number typed is stored as typed.
+QString UpravCisloPole(const QString &text);
 
-// One field box: its Katalog column (Pol3C ...), its type letter and the text it holds;
-// while that text is still the one the box was given, the value it was given too.
+// One field box: its Katalog column (Pol3C ...), its type letter and the text it holds.
 struct PoleZaznamu {
     QString Jmeno;
     QString Typ;
     QString Text;
+    // The value stored when the window read the record (none for a new record's box).
     std::optional<Variant> Dana = std::nullopt;
+    // The user changed the value: only such a field of an edited record is written. An
+    // unchanged box with a value given is written as that value (a copy's time of day,
+    // a number's every digit).
+    bool Zmeneno = true;
 };
 
 struct UkladanyZaznam {
@@ -35,21 +45,69 @@ struct UkladanyZaznam {
     qint32 Sekce = 0;    // the section a created record goes into
     std::vector<PoleZaznamu> Pole;
     QString Poznamka;
+    // The note as stored when the window read it, and whether the user changed it.
+    std::optional<Variant> DanaPoznamka = std::nullopt;
+    bool PoznamkaZmenena = true;
 };
 
 // The literal a box is stored as: the value it was given, as it stands (a time of day
-// too), when the user left its text alone; else its text: a number by the number rule
-// (never the raw text), a date as a date or null when empty or unreadable, a text quoted.
+// too, every digit of a number), when the user left it unchanged; else its text: a
+// number by the number rule (never the raw text), a date as a date or null when empty
+// or unreadable, a text quoted.
 QString HodnotaPole(const PoleZaznamu &pole, const QDate &today);
 
-// Writes the record in one transaction of `ws`: in creating mode (no key, or a copy)
-// it takes the next key and inserts a blank record of the section first; then the
-// fields and the note with the update time. Returns the key written to. A failure
-// rolls everything back (the counter too) and raises the engine's error.
-qint32 UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, const UkladanyZaznam &zaznam, const QDateTime &now);
+// What stands in the way of saving an edited record: the record is gone (deleted by
+// another workstation, or not in a restored catalog), or fields it would write (by their
+// place in Pole) and the note no longer hold the values the window read; with the values
+// they hold now.
+struct StretZaznamu {
+    bool Smazan = false;
+    std::vector<std::pair<size_t, Variant>> Pole;
+    std::optional<Variant> Poznamka;
+};
+// The user's choice: write what the window holds, keep what is stored (a gone record
+// stays gone), or go back to the window with nothing written.
+enum class VolbaStretu { Moje, Jejich, Zpet };
+
+struct VysledekUlozeni {
+    enum Stav {
+        Ulozen,    // written (perhaps only some fields: see below)
+        Zpet,      // the user went back to the window: nothing written
+        Smazan,    // the record is gone and stays so: nothing written
+        BezSekce,  // the section is gone: nothing written
+    };
+    Stav Stav = Ulozen;
+    qint32 Klic = 0;  // the record written to
+    // The window's fields (by place) whose definition in the section no longer is theirs
+    // (another type, or none): none of them is written. Nezapsana: those of them the
+    // save would have written.
+    std::vector<size_t> JinaDefinice;
+    std::vector<size_t> Nezapsana;
+    // Once saved: each field (by place) as it is stored now, whether the save wrote it,
+    // and the note likewise.
+    std::vector<Variant> Ulozene;
+    std::vector<bool> Zapsano;
+    Variant UlozenaPoznamka;
+    bool PoznamkaZapsana = false;
+};
+
+// Writes the record in a transaction of `ws`: in creating mode (no key, or a copy) it
+// takes the next key and inserts a blank record of the section first and writes every
+// field; an edited record gets only the fields and the note the user changed. The
+// section must exist and each field's definition be the one the window was built for.
+// Where an edited record is gone or a field to write no longer holds the value the
+// window read, nothing is written and `rozhodni` is asked with no transaction open
+// (nothing of the catalog held while the user thinks); the save then checks once more in
+// a new transaction, asking again should the stored values have moved again. Without
+// `rozhodni` such a save raises 3021 (gone) or 3197 (changed). Writes the update time
+// with anything written. A failure rolls everything back (the counter too) and raises
+// the engine's error.
+VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, const UkladanyZaznam &zaznam,
+                                     const QDateTime &now,
+                                     const std::function<VolbaStretu(const StretZaznamu &)> &rozhodni = {});
 
 // The query of a record's row as the overview lists it: the columns `seznamPoli` of the
-// record `inter` (the overview query's column list, "Inter, Pol1C, ...").
+// record `inter` (the overview query's column list, "Inter, Pol1C, ..."), numbers as stored.
 QString DotazRadkuZaznamu(const QString &seznamPoli, qint32 inter);
 
 // The next free record key: the counter of S_Param, but never one that a record holds

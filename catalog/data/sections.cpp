@@ -76,19 +76,27 @@ void PrejmenujSekci(dao::Database &db, qint32 sekce, const QString &nazev)
                + number(sekce));
 }
 
-void SmazSekci(dao::Workspace &ws, dao::Database &db, qint32 sekce)
+bool SmazSekci(dao::Workspace &ws, dao::Database &db, qint32 sekce)
 {
     dao::Transaction trans(ws);
+    if (SekceMaZaznamy(db, sekce))
+        return false;
     db.Execute(QStringLiteral("delete from definice where sekce=") + number(sekce));
     db.Execute(QStringLiteral("delete from vychozidefinice where sekce=") + number(sekce));
     db.Execute(QStringLiteral("delete from Sekce  where sekce=") + number(sekce));
     trans.Commit();
+    return true;
 }
 
 bool SekceMaZaznamy(dao::Database &db, qint32 sekce)
 {
     return !db.OpenRecordset(QStringLiteral("select inter from katalog where sekce=") + number(sekce)
                              + QStringLiteral(" limit 1"))->Eof();
+}
+
+bool SekceExistuje(dao::Database &db, qint32 sekce)
+{
+    return !db.OpenRecordset(QStringLiteral("select sekce from Sekce where sekce=") + number(sekce))->Eof();
 }
 
 std::vector<RadekSekce> SeznamSekci(dao::Database &db)

@@ -36,11 +36,15 @@ qint32 VlozSekci(dao::Workspace &ws, dao::Database &db, const QString &nazev);
 void PrejmenujSekci(dao::Database &db, qint32 sekce, const QString &nazev);
 
 // Removes the section's definitions (Definice, then VychoziDefinice) and then its row, in
-// one transaction of `ws`; the records of Katalog are not touched.
-void SmazSekci(dao::Workspace &ws, dao::Database &db, qint32 sekce);
+// one transaction of `ws`, unless Katalog holds a record of the section: checked in that
+// transaction, so that no record saved meanwhile is left without its section. False,
+// with nothing removed, when there is one.
+bool SmazSekci(dao::Workspace &ws, dao::Database &db, qint32 sekce);
 
 // Whether Katalog holds a record of the section.
 bool SekceMaZaznamy(dao::Database &db, qint32 sekce);
+// Whether the section has its row in Sekce.
+bool SekceExistuje(dao::Database &db, qint32 sekce);
 
 // A row of Sekce as it is stored: its number and its name, either of which may be Null.
 struct RadekSekce {

@@ -59,7 +59,16 @@ QStringList SmazaniZaznamuSql(qint32 inter)
             QStringLiteral("Delete * from obrazky where inter=") + CSQL(inter)};
 }
 
-long SmazZaznam(dao::Workspace &ws, dao::Database &db, qint32 inter)
+long SmazZaznamy(dao::Workspace &ws, dao::Database &db, const QList<qint32> &inter)
 {
-    return inTransaction(ws, db, SmazaniZaznamuSql(inter));
+    dao::Transaction trans(ws);
+    long deleted = 0;
+    for (const qint32 key : inter) {
+        const QStringList statements = SmazaniZaznamuSql(key);
+        db.Execute(statements[0]);
+        deleted += db.RecordsAffected();
+        db.Execute(statements[1]);
+    }
+    trans.Commit();
+    return deleted;
 }

@@ -245,9 +245,11 @@ QString FiltrVyberu(qint32 sekce, const QString &podminka)
 
 QString DotazSeznamuVyberu(qint32 sekce, const SloupecPrehledu &sloupec, const QString &podminka, DatumSeznamu datum)
 {
+    // A number as stored (CteniPoli): two values a single's seven digits cannot tell
+    // apart are two items, and an item picked is the value itself.
     const QString field = kindOf(sloupec.Typ) == Kind::Date && datum == DatumSeznamu::Dny
                               ? QStringLiteral("format(") + sloupec.Jmeno + P + QLatin1Char(')')
-                              : sloupec.Jmeno;
+                              : CteniPoli(sloupec.Jmeno);
     return QStringLiteral("select distinct ") + field + QStringLiteral(" as vyber from Katalog Where ")
            + FiltrVyberu(sekce, podminka) + QStringLiteral(" order by ") + field;
 }

@@ -1,13 +1,16 @@
 #include "mainwindow/archivace.h"
 
 #include "VarnexEditUni.h"
+#include "dao.h"
 #include "common/Hlaska.h"
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/progressbar.h"
 #include "data/currentoverview.h"
 #include "common/translation.h"
 #include "common/utility.h"
 #include "data/archive.h"
+#include "data/cataloglock.h"
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
 #include "mainwindow/views.h"
@@ -18,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <optional>
 
@@ -116,7 +120,7 @@ void ZalohaNaDisk()
     if (failure) {
         MsgBox(PrelozText(QStringLiteral("267,Při provádění zálohy došlo k chybě. Záloha nebyla provedena.")) + QLatin1Char('\n')
                + PrelozText(QStringLiteral("397,Zkontrolujte zda je na disku dostatek místa.")) + QLatin1Char('\n')
-               + failure->Description());
+               + DuvodSelhani(*failure));
         return;
     }
     MsgBox(PrelozText(QStringLiteral("387,Záloha byla provedena na pevný disk do adresáře")) + QLatin1Char(' ') + backupFolder()
@@ -155,20 +159,32 @@ void ObnovaZDisku()
         if (!failure) {
             // The views go while the catalog they show is open, so that the overview's
             // control stores its column widths there; they come back on the catalog
-            // that is open afterwards.
-            UnloadViews();
+            // that is open afterwards. Another program's or workstation's write refuses
+            // the restore before they go: they stay as they were, widths and all, and the
+            // prepared copy goes at once.
             try {
-                VymenKatalog(*Ws, Db, prepared, busy.Part(0.2, 1));
+                dao::Transaction zapis(*Ws);
+                ZamkniProZapis(*Db);
+                UnloadViews();
+                zapis.Commit();
             } catch (const VbError &e) {
                 failure = e;
+                QFile::remove(prepared);
             }
-            reloadWindows();
+            if (!failure) {
+                try {
+                    VymenKatalog(*Ws, Db, prepared, busy.Part(0.2, 1));
+                } catch (const VbError &e) {
+                    failure = e;
+                }
+                reloadWindows();
+            }
         }
     }
     if (failure) {
         MsgBox(PrelozText(QStringLiteral("266,Při obnově dat ze zálohy došlo k chybě. Obnova dat nebyla provedena.")) + QLatin1Char('\n')
                + PrelozText(QStringLiteral("398,Zkontrolujte zda žádný uživatel nepracuje v aplikaci.")) + QLatin1Char('\n')
-               + failure->Description());
+               + DuvodSelhani(*failure));
         return;
     }
     MsgBox(PrelozText(QStringLiteral("189,Obnova dat z disku proběhla úspěšně.")), vbInformation, title);

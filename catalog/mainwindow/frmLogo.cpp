@@ -46,7 +46,7 @@ frmLogo::frmLogo()
     lblCopyright = label("lblCopyright");
     QirLink = new LinkLabel(this);
     QirLink->setObjectName(QStringLiteral("QirLink"));
-    cmdOK = new QPushButton(QStringLiteral("18,OK"), this);
+    cmdOK = new QPushButton(QStringLiteral("18,&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);

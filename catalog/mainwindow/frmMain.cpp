@@ -19,6 +19,7 @@
 #include "common/globals.h"
 #include "common/utility.h"
 #include "common/translation.h"
+#include "msgbox.h"
 #include "system.h"
 #include "variant.h"
 
@@ -70,11 +71,17 @@ QAction *item(QMenu *menu, const char *name, const QString &caption)
     return action;
 }
 
-// A record command of the menu goes through the overview, on its current row.
+// A record command of the menu goes through the overview, on its current row. Without
+// the overview there is no current row: a delete says why it does nothing, as the
+// commands on the selected records do.
 void recordCommand(qint16 code)
 {
     if (frmPrehled *overview = frmPrehled::Loaded())
         overview->vEdit_Record(code);
+    else if (code == 2)
+        MsgBox(PrelozText(QStringLiteral(
+                   "580,Přehled je zavřený, a proto není vybrán žádný záznam. Otevřete přehled (Zobrazit, Přehled) a příkaz opakujte.")),
+               vbExclamation, PrelozText(QStringLiteral("307,Smazat záznam")));
     else
         Pipni(400, 150);
 }
@@ -144,6 +151,17 @@ frmMain::frmMain()
         lblSekce->setText(Prehled().NazevSekce());
         lblSekce->setProperty("Tag", Prehled().TagSekce());
     });
+    // Another workstation deleted a section or changed definitions under a window of
+    // this one: the section menus are read anew and the views shown in the definitions
+    // now in force (none, when the current section is gone).
+    connect(&Prehled(), &AktualniPrehled::katalogZmenen, this, [this] {
+        reportErrors([this] {
+            NactiSekce();
+            NastavMenu();
+            if (AktualniSekce())
+                PoUlozeniDefinic({});
+        });
+    });
 
     createMenus();
     createStatusBar();
@@ -192,7 +210,7 @@ void frmMain::createMenus()
     mnuExport = item(mnuKatalog, "mnuExport", QStringLiteral("85,Export katalogu"));
     mnuImport = item(mnuKatalog, "mnuImport", QStringLiteral("32,Aktualizace katalogu"));
     prikaz(mnuExport, [] { frmExport::Form().Zobraz(); });
-    prikaz(mnuImport, [] { frmImport::Form().Zobraz(); });
+    prikaz(mnuImport, [this] { mnuImport_Click(); });
     mnuKatalog->addSeparator();
     mnuEnd = item(mnuKatalog, "mnuEnd", QStringLiteral("111,Konec"));
     prikaz(mnuEnd, [this] { mnuEnd_Click(); });
@@ -365,6 +383,16 @@ void frmMain::mnuEnd_Click()
     // The menu that delivered the command belongs to this window and is still inside its
     // own handler: the window may go only once that handler is done.
     QMetaObject::invokeMethod(this, &frmMain::endProgram, Qt::QueuedConnection);
+}
+
+void frmMain::mnuImport_Click()
+{
+    if (MsgBox(PrelozText(QStringLiteral("228,Pozor! Chystáte se provést aktualizaci dat. Všechna aktuální data budou přepsána."))
+                   + QStringLiteral("\r\n") + PrelozText(QStringLiteral("220,Pokračovat?")),
+               vbYesNo | vbExclamation, PrelozText(QStringLiteral("31,Aktualizace dat")))
+        != vbYes)
+        return;
+    frmImport::Form().Zobraz();
 }
 
 void frmMain::endProgram()

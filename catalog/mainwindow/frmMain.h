@@ -42,6 +42,9 @@ public:
     void mnuEnd_Click();
     // Deletes the records that the overview's selection shows, after asking.
     void mnuDeleteAll_Click();
+    // The catalog update window, once the user has confirmed that the data will be
+    // overwritten.
+    void mnuImport_Click();
     // Moves the records that the overview's selection shows into the section of item
     // Index of the move menu, after asking.
     void mnuSekceM_Click(int Index);

@@ -2,6 +2,8 @@
 // current section, and switching the section.
 #include "mainwindow/frmMain.h"
 
+#include "common/errorreport.h"
+#include "data/cataloglock.h"
 #include "data/sections.h"
 #include "data/sqlliteral.h"
 #include "overview/frmPrehled.h"
@@ -14,9 +16,20 @@
 #include "dao.h"
 #include "msgbox.h"
 #include "variant.h"
+#include "vberror.h"
 
 #include <QLabel>
 #include <QMenu>
+
+#include <optional>
+
+namespace {
+
+// How long a section switch waits for another's write before it is refused: long enough
+// for a record saved elsewhere, too short to be felt.
+constexpr int kCekaniNaZapis = 250;
+
+}  // namespace
 
 bool frmMain::fillSectionMenu(QMenu *menu, std::vector<QAction *> &items, const QString &name)
 {
@@ -95,8 +108,27 @@ void frmMain::mnuSekceX_Click(int Index)
     if (Index < 0 || Index >= int(mnuSekceX.size()))
         return;
     QAction *chosen = mnuSekceX[size_t(Index)];
-    NastavAktualniSekci(chosen->data().toInt(), chosen->text().toUpper());
-    UnloadViews();
+    {
+        // The overview stores its layout as it goes (the width the user has just dragged
+        // among it), so the switch first takes the catalog for writing. Where another
+        // program or workstation holds it, the switch is refused at once and the section
+        // shown stays as it was, its layout still in the grid for a later write, rather
+        // than the window standing still and the new section coming up empty.
+        std::optional<dao::Transaction> zapis;
+        try {
+            const KratkeCekani cekani(*Db, kCekaniNaZapis);
+            zapis.emplace(*Ws);
+            ZamkniProZapis(*Db);
+        } catch (const VbError &e) {
+            if (JeZamceno(e))
+                throw;  // for the command to tell
+            // A catalog that cannot be written at all shows its sections all the same.
+        }
+        NastavAktualniSekci(chosen->data().toInt(), chosen->text().toUpper());
+        UnloadViews();
+        if (zapis)
+            ignoreErrors([&zapis] { zapis->Commit(); });
+    }
     const std::exception_ptr failure = ZobrazPohledy();
     NastavMenu();
     if (frmPrehled *overview = frmPrehled::Loaded())

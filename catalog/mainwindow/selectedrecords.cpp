@@ -2,6 +2,7 @@
 // overview's selection shows, all of them when no selection is in force.
 #include "mainwindow/frmMain.h"
 
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/translation.h"
 #include "common/utility.h"
@@ -48,7 +49,7 @@ std::optional<qint32> pocet(const Vybrane &v, const QString &title)
     try {
         return PocetVybranych(*Db, v.sekce, v.podminka);
     } catch (const VbError &e) {
-        MsgBox(e.Description(), vbCritical, title);
+        ZobrazSelhani(e, title);
         return std::nullopt;
     }
 }
@@ -84,7 +85,7 @@ void frmMain::mnuDeleteAll_Click()
         const WaitCursor wait;
         SmazVybrane(*Ws, *Db, v->sekce, v->podminka);
     } catch (const VbError &e) {
-        MsgBox(e.Description(), vbCritical, title);
+        ZobrazSelhani(e, title);
         return;
     }
     Prehled().OznamZmenu(AktualniPrehled::Zmena::Smazan, 0);
@@ -120,7 +121,7 @@ void frmMain::mnuSekceM_Click(int Index)
         const WaitCursor wait;
         PresunVybrane(*Ws, *Db, v->sekce, target, v->podminka);
     } catch (const VbError &e) {
-        MsgBox(e.Description(), vbCritical, title);
+        ZobrazSelhani(e, title);
         return;
     }
     Prehled().OznamZmenu(AktualniPrehled::Zmena::Presunut, 0);

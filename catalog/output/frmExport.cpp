@@ -1,5 +1,6 @@
 #include "output/frmExport.h"
 
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/progressbar.h"
 #include "common/translation.h"
@@ -124,6 +125,10 @@ void frmExport::status(const QString &message)
 
 void frmExport::fail(const VbError &e)
 {
+    if (JeZamceno(e)) {
+        ZobrazSelhani(e, windowTitle());
+        return;
+    }
     const QString text = e.Number() == 70
                              ? PrelozText(QStringLiteral("272,Při vytváření katalogu došlo k chybě. (")) + e.Description()
                                    + QStringLiteral(")\n")
@@ -152,7 +157,12 @@ void frmExport::cmdExport_Click()
     const bool done = export_();
     m_running = false;
     lbl->clear();
-    KresliPrubeh(*picStatus, 0, false);
+    // The bar under the closing message says the run has ended: all done, or no bar
+    // after a failure, never the 1 % of a run just begun.
+    if (done)
+        KresliPrubeh(*picStatus, 1, true);
+    else
+        SmazPrubeh(*picStatus);
     QApplication::restoreOverrideCursor();
     if (done)
         MsgBox(PrelozText(QStringLiteral("86,Export úspěšně proveden.")), vbInformation | vbOKOnly, windowTitle());
@@ -199,6 +209,8 @@ bool frmExport::export_()
         ZapisExport(*Db, QDateTime::currentDateTime());
     } catch (const VbError &e) {
         QApplication::restoreOverrideCursor();
+        lbl->clear();
+        SmazPrubeh(*picStatus);
         fail(e);
         return false;
     }

@@ -67,9 +67,11 @@ frmNastavTisk::frmNastavTisk(frmTisk *tisk) : ModalForm(tisk), m_tisk(tisk)
     for (QRadioButton *option : opt)
         option->setText(PrelozText(option->text()));
 
-    cmdOK = new QPushButton(QStringLiteral("18,OK"), this);
+    cmdOK = new QPushButton(QStringLiteral("18,&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setAutoDefault(false);
+    // Enter in a box presses OK.
+    cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmNastavTisk::cmdOK_Click);
 
     auto *grid = new QGridLayout(this);

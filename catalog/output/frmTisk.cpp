@@ -1,5 +1,6 @@
 #include "output/frmTisk.h"
 
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/translation.h"
 #include "common/utility.h"
@@ -81,6 +82,7 @@ void frmTisk::Tisk(const SeznamMrizka &grid, const QString &heading)
     Rezim = 1;
     Mrizka = &grid;
     Nadpis = heading;
+    m_prijato.clear();
     Prekresli();
     ZobrazModalne();
 }
@@ -91,6 +93,22 @@ void frmTisk::TiskDet(qint32 inter, qint16 poradi)
     TiskInter = inter;
     TiskPoradi = poradi;
     Nadpis = PrelozText(QStringLiteral("336,Tisk záznamu s fotografií"));
+    // The record is read once, before anything shows: a print that cannot read it opens
+    // no preview, and the preview, its redrawing and every copy printed show the same.
+    bool read = false;
+    {
+        const WaitCursor wait;
+        try {
+            m_detail = NactiDetail(*Db, TiskInter, TiskPoradi);
+            read = true;
+        } catch (const VbError &e) {
+            reportPrinterError(e);
+        }
+    }
+    if (!read) {
+        close();
+        return;
+    }
     if (ImgSize <= 0)
         ImgSize = VychoziImgSize;
     else if (ImgSize > NejvetsiImgSize)
@@ -173,14 +191,14 @@ void frmTisk::NahledSeznamu()
 {
     auto seznam = std::make_unique<SeznamStran>(*Mrizka, NastaveniSeznamu{Pismo, Nadpis});
     // Declined, the preview shows an empty page.
-    if (seznam->Rozvrhni(m_scaleWidth, m_scaleHeight))
+    if (seznam->Rozvrhni(m_scaleWidth, m_scaleHeight, &m_prijato))
         m_seznam = std::move(seznam);
 }
 
 bool frmTisk::KresliSeznam(const Stranky &stranka)
 {
     try {
-        return ::KresliSeznam(*Mrizka, {Pismo, Nadpis}, stranka);
+        return ::KresliSeznam(*Mrizka, {Pismo, Nadpis}, stranka, &m_prijato);
     } catch (const VbError &e) {
         WaitCursor wait;
         reportPrinterError(e);
@@ -192,8 +210,7 @@ bool frmTisk::KresliDetail(const Stranky &stranka)
 {
     WaitCursor wait;
     try {
-        const DetailZaznamu zaznam = NactiDetail(*Db, TiskInter, TiskPoradi);
-        PoziceY = qint32(std::lround(::KresliDetail(zaznam, ImgSize, stranka).PoziceY));
+        PoziceY = qint32(std::lround(::KresliDetail(m_detail, ImgSize, stranka).PoziceY));
         return true;
     } catch (const VbError &e) {
         reportPrinterError(e);
@@ -203,6 +220,12 @@ bool frmTisk::KresliDetail(const Stranky &stranka)
 
 void frmTisk::reportPrinterError(const VbError &e)
 {
+    if (JeZamceno(e)) {
+        QGuiApplication::restoreOverrideCursor();
+        ZobrazSelhani(e, windowTitle());
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
     HlasChybuTisku(e, windowTitle(), [](const QString &text) { return PrelozText(text); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/modalform.h"
+#include "output/detailpage.h"
 #include "output/listpage.h"
 #include "output/stranky.h"
 #include "pageview.h"
@@ -88,7 +89,8 @@ private:
     // The list on the pages supplied; false when the user declined a list wider than the
     // paper, or after an error it reported.
     bool KresliSeznam(const Stranky &stranka);
-    // The detail on the pages supplied; false after an error it reported.
+    // The detail of the record read for it on the pages supplied; false after an error it
+    // reported.
     bool KresliDetail(const Stranky &stranka);
 
     // The printer dialog; true when the user chose where to print.
@@ -98,7 +100,9 @@ private:
     // The former default printer is the default again after each job. False after an
     // error it reported.
     bool Tiskni(const std::function<bool(const Stranky &)> &kresli);
-    // Message 337 for a printer that cannot start a job, else message 95 with the reason.
+    // A catalog another holds locked as every command tells it; message 337 for a printer
+    // that cannot start a job, else message 95 with the reason. Called under the wait
+    // cursor, which it lifts while the box shows.
     void reportPrinterError(const VbError &e);
 
     void cmdSave_Click();
@@ -108,9 +112,14 @@ private:
     std::vector<std::unique_ptr<printer::PageRecording>> m_pages;
     // A list print's pages, laid out once and each drawn when it is shown.
     std::unique_ptr<SeznamStran> m_seznam;
+    // What a detail print shows of its record, as read when the print began.
+    DetailZaznamu m_detail;
     double m_scaleWidth = 0;   // twips of the printable area
     double m_scaleHeight = 0;
     // The printer or PDF file, range and copies chosen in this window, and the default
     // printer of before its dialog.
     VolbaTiskarny m_volba;
+    // The columns outside the paper the user agreed to leave out: the question is asked
+    // once per print, not again for the printer or each copy.
+    QString m_prijato;
 };

@@ -18,7 +18,8 @@ tabulix::ReportStyle vzhled()
     style.widthShare = 0.97;
     style.heightShare = 0.995;
     style.footerSize = 9;
-    style.alignRight = true;
+    // A centred column prints from its left edge, as a left-aligned one.
+    style.alignCentre = false;
     // A print of no rows still says so on paper rather than sending nothing.
     style.emptyPage = true;
     style.countLabel = PrelozText(QStringLiteral("449,Vytištěno záznamů:"));
@@ -81,13 +82,20 @@ SeznamStran::SeznamStran(const SeznamMrizka &mrizka, const NastaveniSeznamu &nas
 {
 }
 
-bool SeznamStran::Rozvrhni(double sirka, double vyska)
+bool SeznamStran::Rozvrhni(double sirka, double vyska, QString *prijato)
 {
     WaitCursor wait;
     // Measured apart from any page, so that a declined list leaves its page untouched.
     printer::PagePicture measure(sirka, vyska, 0, 0, 1000);
     m_report.Layout(measure);
-    return m_report.Outside().isEmpty() || pokracovat(m_report.Outside());
+    const QString mimo = m_report.Outside();
+    if (mimo.isEmpty() || (prijato && *prijato == mimo))
+        return true;
+    if (!pokracovat(mimo))
+        return false;
+    if (prijato)
+        *prijato = mimo;
+    return true;
 }
 
 int SeznamStran::Pocet() const
@@ -100,12 +108,12 @@ void SeznamStran::Kresli(printer::Surface &stranka, int i) const
     m_report.RenderPage(stranka, i);
 }
 
-bool KresliSeznam(const SeznamMrizka &mrizka, const NastaveniSeznamu &nastaveni, const Stranky &strana)
+bool KresliSeznam(const SeznamMrizka &mrizka, const NastaveniSeznamu &nastaveni, const Stranky &strana, QString *prijato)
 {
     WaitCursor wait;
     SeznamStran seznam(mrizka, nastaveni);
     printer::Surface &prvni = strana(0);
-    if (!seznam.Rozvrhni(prvni.ScaleWidth(), prvni.ScaleHeight()))
+    if (!seznam.Rozvrhni(prvni.ScaleWidth(), prvni.ScaleHeight(), prijato))
         return false;
     for (int i = 0; i < seznam.Pocet(); ++i) {
         seznam.Kresli(i == 0 ? prvni : strana(i), i);

@@ -46,8 +46,10 @@ class SeznamStran
 public:
     SeznamStran(const SeznamMrizka &mrizka, const NastaveniSeznamu &nastaveni);
     // Lays the list out on pages of that printable area (twips). When columns lie outside
-    // the printable width, asks whether to go on; false when the user answered No.
-    bool Rozvrhni(double sirka, double vyska);
+    // the printable width, asks whether to go on; false when the user answered No. With
+    // `prijato`, the columns the user agreed to leave out earlier in the same print are
+    // not asked about again, and a Yes is kept there.
+    bool Rozvrhni(double sirka, double vyska, QString *prijato = nullptr);
     // The pages laid out: at least one, even for a grid without rows.
     int Pocet() const;
     // Draws page `i` (0 first) on a surface of the size laid out for.
@@ -60,9 +62,10 @@ private:
 // Draws every page of the list on the pages supplied, from the first, whatever page a
 // preview shows; the first page is asked for before anything is drawn and gives the
 // page size. When columns lie outside the printable width, asks whether to go on; false
-// when the user answered No, and then nothing is drawn. A printer that fails raises its
-// VbError.
-bool KresliSeznam(const SeznamMrizka &mrizka, const NastaveniSeznamu &nastaveni, const Stranky &strana);
+// when the user answered No, and then nothing is drawn (`prijato` as for Rozvrhni). A
+// printer that fails raises its VbError.
+bool KresliSeznam(const SeznamMrizka &mrizka, const NastaveniSeznamu &nastaveni, const Stranky &strana,
+                  QString *prijato = nullptr);
 
 // The text shortened to the width in the surface's current font: unchanged when it
 // fits, else cut and ended with ".." so that the width of ".." stays free before the

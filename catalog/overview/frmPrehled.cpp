@@ -98,6 +98,8 @@ frmPrehled::frmPrehled()
 
 frmPrehled::~frmPrehled()
 {
+    // A window going hears no more of the state it leaves.
+    disconnect(&Prehled(), nullptr, this, nullptr);
     Prehled().Odpoj(this);
 }
 
@@ -227,11 +229,15 @@ void frmPrehled::ZaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const Q
 
 void frmPrehled::PridejRadek(const QStringList &texty)
 {
+    const qint32 before = AktualniKlic();
     VEdit->AddData(texty.join(QLatin1Char('\t')) + QStringLiteral("\tX"));
     if (!VEdit->AddError())
         VEdit->SetRecords(VarnexEditUni::CounterText(VEdit->LiveRows(), 0));
-    // The first record of an empty section takes the place of the empty row under the cursor.
+    // The first record of an empty section takes the place of the empty row under the
+    // cursor: the strip and the preview show it, though no row change was reported.
     UkazPopis();
+    if (before == 0 && AktualniKlic() != 0 && NahledOtevren())
+        frmNahled::Form().NactiZalozky();
 }
 
 bool frmPrehled::PrepisRadek(qint32 klic, const QStringList &texty)
@@ -357,11 +363,15 @@ void frmPrehled::vEdit_Record(qint16 &Index)
                        windowTitle()) == vbOK)
                 frmEditace::Form().Zobraz(key, true);
         } else if (Index == 2) {
-            // The control asks, then reports each row it deletes (VEdit_Smazano).
+            // The control asks, then reports each row it deletes (VEdit_Smazano); their
+            // records go together once it is done.
             const QPointer<frmPrehled> alive(this);
+            const PredSmazanim pred{VEdit->Row(), VEdit->RowSel(), VEdit->RecordSetRows(), m_load};
+            m_smazane.clear();
             VEdit->Delete();
             if (!alive)
                 return;
+            SmazRadky(pred);
         } else if (Index == 4 && priloha == 0) {
             Pipni(400, 150);
         } else if (Index == 4 || Index == 5) {
@@ -386,13 +396,42 @@ void frmPrehled::VEdit_Smazano()
     const qint32 key = AktualniKlic();
     if (key == 0)
         return;
+    const int row = VEdit->Row();
+    m_smazane.push_back({key, row, VEdit->TMatrix(row, VEdit->Cols() - 1), VEdit->RowHeight(row)});
+}
+
+void frmPrehled::SmazRadky(const PredSmazanim &pred)
+{
+    const std::vector<SmazanyRadek> radky = std::exchange(m_smazane, {});
+    if (radky.empty())
+        return;
+    QList<qint32> klice;
+    for (const SmazanyRadek &r : radky)
+        klice << r.klic;
     try {
-        SmazZaznam(*Ws, *Db, key);
+        SmazZaznamy(*Ws, *Db, klice);
     } catch (const VbError &e) {
-        MsgBox(e.Description(), vbCritical, windowTitle());
+        // Rows of a grid loaded anew meanwhile are another's: the load shows the records.
+        if (m_load == pred.load) {
+            const int state = VEdit->Cols() - 1;
+            for (const SmazanyRadek &r : radky) {
+                if (r.radek >= VEdit->Rows() || VEdit->TMatrix(r.radek, 0) != QString::number(r.klic))
+                    continue;
+                VEdit->TMatrix(r.radek, state, r.stav);
+                VEdit->RowHeight(r.radek, r.vyska);
+            }
+            VEdit->RecordSetRows(pred.celkem);
+            VEdit->SetRecords(VarnexEditUni::CounterText(VEdit->LiveRows(), pred.celkem));
+            if (pred.radek < VEdit->Rows() && pred.oznaceno < VEdit->Rows()) {
+                VEdit->Row(pred.radek);
+                VEdit->RowSel(pred.oznaceno);
+            }
+        }
+        ZobrazSelhani(e, windowTitle());
         return;
     }
-    Prehled().OznamZmenu(AktualniPrehled::Zmena::Smazan, key);
+    for (const qint32 key : klice)
+        Prehled().OznamZmenu(AktualniPrehled::Zmena::Smazan, key);
 }
 
 void frmPrehled::VEdit_DefaultHeader(ColumnTable &aDefHeader)

@@ -91,8 +91,22 @@ private:
     // The header menu's "Obnovení přehledu": the section read again, under the selection
     // in force.
     void VEdit_Refresh();
-    // The control deleted the current row: its record and attachment rows go, together.
+    // The control deleted the current row: its record and attachment rows are to go, with
+    // those of the other rows of the same delete (SmazRadky).
     void VEdit_Smazano();
+    // The grid as it stood before a delete: the cursor, the marked rows, the records the
+    // counter told of, the load it showed.
+    struct PredSmazanim {
+        int radek = 0;
+        int oznaceno = 0;
+        qint32 celkem = 0;
+        quint64 load = 0;
+    };
+    // The records of the rows the control has just deleted go from the catalog, all in one
+    // transaction. Where the catalog refuses (another workstation holds it), none goes:
+    // the rows, the cursor, the marked rows and the counter come back as they were, and
+    // the user is told.
+    void SmazRadky(const PredSmazanim &pred);
     // The default captions and alignments of the column set-up, from the section's
     // default definitions; and the captions and alignments chosen there, stored in its
     // definitions. Each column goes by its own field, whatever fields are hidden.
@@ -152,4 +166,13 @@ private:
         QStringList texty;     // saved but not shown yet: its row comes with these texts
     };
     QHash<qint32, Zmeneny> m_changed;
+    // The rows the control deleted in the delete under way, as they were: their records
+    // have not gone yet.
+    struct SmazanyRadek {
+        qint32 klic = 0;
+        int radek = 0;
+        QString stav;  // the state column's letter
+        int vyska = 0;
+    };
+    std::vector<SmazanyRadek> m_smazane;
 };

@@ -70,10 +70,14 @@ frmEditace::frmEditace()
         b->setAutoDefault(false);
         return b;
     };
-    cmdSave = button("cmdSave", "20,Uložit", "351,Uložení dat", 0);
-    cmdOK = button("cmdOK", "18,OK", "353,Uložení změn a ukončení formuláře", kButtonStep);
-    cmdEnd = button("cmdEnd", "17,Konec", "346,Ukončení aktualizace", 2 * kButtonStep);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { UlozZaznam(false); });
+    cmdSave = button("cmdSave", "20,&Uložit", "351,Uložení dat", 0);
+    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře", kButtonStep);
+    cmdEnd = button("cmdEnd", "17,&Konec", "346,Ukončení aktualizace", 2 * kButtonStep);
+    connect(cmdSave, &QPushButton::clicked, this, [this] {
+        UlozZaznam(false);
+        if (m_zaznamSmazan)
+            close();
+    });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         if (UlozZaznam(true))
             close();
@@ -105,7 +109,9 @@ void frmEditace::Zobraz(qint32 pInter, bool pKopie)
     }
     if (pInter == 0 && !pKopie)
         setWindowTitle(PrelozText(QStringLiteral("79,Editace nového záznamu")));
-    ZobrazModalne();
+    // The window is gone once this returns.
+    if (ZobrazModalne())
+        Prehled().OznamZmenuKatalogu();
 }
 
 void frmEditace::clearRows()
@@ -127,7 +133,8 @@ void frmEditace::Form_Load()
     // The overview's columns as the user sees them; with the overview closed, the
     // section's own, at the overview's default width.
     std::vector<int> widths;
-    if (PrehledOtevren() && Prehled().SloupcePrehledu().size() > 1) {
+    const bool overview = PrehledOtevren() && Prehled().SloupcePrehledu().size() > 1;
+    if (overview && !m_vlastniDefinice) {
         m_sloupce = Prehled().SloupcePrehledu();
         m_seznamPoli = Prehled().SeznamPoli();
         widths = Prehled().SirkySloupcu();
@@ -139,7 +146,16 @@ void frmEditace::Form_Load()
             m_sloupce = q.Sloupce;
             m_seznamPoli = q.SeznamPoli;
         }
-        widths.assign(m_sloupce.size() - 1, 2000);
+        // A field the overview shows keeps its column's width.
+        const std::vector<SloupecPrehledu> shown = overview ? Prehled().SloupcePrehledu() : std::vector<SloupecPrehledu>();
+        const std::vector<int> shownWidths = overview ? Prehled().SirkySloupcu() : std::vector<int>();
+        for (size_t f = 1; f < m_sloupce.size(); ++f) {
+            int width = 2000;
+            for (size_t o = 1; o < shown.size() && o - 1 < shownWidths.size(); ++o)
+                if (PolSloupce(shown[o].Jmeno).compare(PolSloupce(m_sloupce[f].Jmeno), Qt::CaseInsensitive) == 0)
+                    width = shownWidths[o - 1];
+            widths.push_back(width);
+        }
     }
     // Read and let go: a statement left open holds the catalog's read lock, and while the
     // window stayed open no other workstation could save.
@@ -212,6 +228,7 @@ void frmEditace::Form_Load()
     const Variant note = filled ? zaznam->Fields(QStringLiteral("poznamka")).Value() : Variant::Null();
     txtPopis->setPlainText(note.IsNull() ? QString() : note.toString());
     m_danaPoznamka = txtPopis->toPlainText();
+    m_ulozenaPoznamka = filled ? std::optional<Variant>(note) : std::nullopt;
 
     const int width = w1 + 90 + 100 + c1 + 400 + w2 + 100 + c2 + 200;
     const int stripTop = noteTop - 60 + kNoteHeight + 200;
@@ -245,7 +262,7 @@ void frmEditace::cmb_LostFocus(PoleBox *box)
     if (type == QLatin1String("D"))
         text = UpravDatum(text, QDate::currentDate());
     else if (type != QLatin1String("C"))
-        text = UpravCislo(text);
+        text = UpravCisloPole(text);
     else
         return;
     if (text != box->currentText())
@@ -327,61 +344,178 @@ void frmEditace::PrepisRadek()
         Prehled().OznamZmenu(AktualniPrehled::Zmena::Ulozen, m_klic, cellTexts());
 }
 
+bool frmEditace::zmenenePole(size_t i) const
+{
+    const QString text = cmb[i]->currentText();
+    if (text == m_dane[i].Text)
+        return false;
+    // A value counts, not its form: "1883.9" typed over "1883,9" is the same number.
+    const QString type = cmb[i]->property("Tag").toString();
+    const PoleZaznamu now{m_sloupce[i - 1].Jmeno, type, text};
+    const PoleZaznamu given{m_sloupce[i - 1].Jmeno, type, m_dane[i].Text, m_dane[i].Hodnota, false};
+    const QDate today = QDate::currentDate();
+    bool same = false;
+    ignoreErrors([&] { same = HodnotaPole(now, today) == HodnotaPole(given, today); });
+    return !same;
+}
+
 PoleZaznamu frmEditace::pole(size_t i) const
 {
-    PoleZaznamu p{m_sloupce[i - 1].Jmeno, cmb[i]->property("Tag").toString(), cmb[i]->currentText(), std::nullopt};
-    if (p.Text == m_dane[i].Text)
-        p.Dana = m_dane[i].Hodnota;
-    return p;
+    return PoleZaznamu{m_sloupce[i - 1].Jmeno, cmb[i]->property("Tag").toString(), cmb[i]->currentText(),
+                       m_dane[i].Hodnota, zmenenePole(i)};
 }
 
 bool frmEditace::Zmeneno() const
 {
+    if (m_zaznamSmazan)
+        return false;
     if (txtPopis->toPlainText() != m_danaPoznamka)
         return true;
-    // A value counts, not its form: "1883.9" typed over "1883,9" is the same number.
-    const QDate today = QDate::currentDate();
-    for (size_t i = 2; i < cmb.size(); ++i) {
-        const PoleZaznamu now = pole(i);
-        if (now.Dana)
-            continue;
-        PoleZaznamu given = now;
-        given.Text = m_dane[i].Text;
-        given.Dana = m_dane[i].Hodnota;
-        bool same = false;
-        ignoreErrors([&] { same = HodnotaPole(now, today) == HodnotaPole(given, today); });
-        if (!same)
+    for (size_t i = 2; i < cmb.size(); ++i)
+        if (zmenenePole(i))
             return true;
-    }
     return false;
+}
+
+namespace {
+
+// A value as a line of a question shows it: on one line, and not too long to read.
+QString vRadku(const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    constexpr int kMost = 60;
+    return line.size() > kMost ? line.left(kMost) + QChar(0x2026) : line;
+}
+
+}  // namespace
+
+VolbaStretu frmEditace::ZeptejSeNaStret(const UkladanyZaznam &zaznam, const StretZaznamu &stret)
+{
+    QString text;
+    if (stret.Smazan) {
+        text = PrelozText(QStringLiteral("544,Záznam mezitím smazala jiná stanice nebo obnova dat.")) + QStringLiteral("\n\n")
+               + PrelozText(QStringLiteral(
+                   "545,Ano: uložit záznam znovu tak, jak jej ukazuje formulář. Ne: ponechat jej smazaný. Zrušit: zpět do formuláře, nic se neuloží."));
+    } else {
+        // One blank after a label, none after a full-width colon, which has its room.
+        const auto label = [](const QString &text) {
+            return text.endsWith(QChar(0xFF1A)) ? text : text + QLatin1Char(' ');
+        };
+        const QString stored = label(PrelozText(QStringLiteral("541,uloženo:")));
+        const QString mine = label(PrelozText(QStringLiteral("542,vaše:")));
+        const auto line = [&](const QString &caption, const QString &now, const QString &typed) {
+            return QStringLiteral("\n") + caption + QStringLiteral(" – ") + stored + QLatin1Char('"') + vRadku(now)
+                   + QStringLiteral("\", ") + mine + QLatin1Char('"') + vRadku(typed) + QLatin1Char('"');
+        };
+        text = PrelozText(QStringLiteral("540,Tyto položky záznamu mezitím změnila jiná stanice nebo obnova dat:"))
+               + QLatin1Char('\n');
+        for (const auto &[k, now] : stret.Pole)
+            text += line(m_sloupce[k + 1].Titulek, TextBunky(now), zaznam.Pole[k].Text);
+        if (stret.Poznamka)
+            text += line(PrelozText(QStringLiteral("222,Popis")), TextBunky(*stret.Poznamka), zaznam.Poznamka);
+        text += QStringLiteral("\n\n")
+                + PrelozText(QStringLiteral(
+                    "543,Ano: uložit vaše hodnoty. Ne: ponechat uložené hodnoty a uložit jen ostatní změny. Zrušit: zpět do formuláře, nic se neuloží."));
+    }
+    switch (MsgBox(text, vbYesNoCancel | vbExclamation, windowTitle())) {
+    case vbYes: return VolbaStretu::Moje;
+    case vbNo: return VolbaStretu::Jejich;
+    default: return VolbaStretu::Zpet;
+    }
+}
+
+void frmEditace::PoUlozeni(const VysledekUlozeni &vysledek)
+{
+    for (size_t i = 2; i < cmb.size() && i - 2 < vysledek.Ulozene.size(); ++i) {
+        const size_t k = i - 2;
+        const Variant &stored = vysledek.Ulozene[k];
+        if (vysledek.Zapsano[k]) {
+            m_dane[i] = DanaHodnota{cmb[i]->currentText(), stored};
+        } else if (std::find(vysledek.JinaDefinice.begin(), vysledek.JinaDefinice.end(), k) == vysledek.JinaDefinice.end()) {
+            // Left alone, or the other workstation's value kept: the box shows what is stored.
+            const QString text = TextBunky(stored);
+            if (cmb[i]->currentText() != text)
+                cmb[i]->setEditText(text);
+            m_dane[i] = DanaHodnota{text, stored};
+        }
+    }
+    if (!vysledek.PoznamkaZapsana) {
+        const Variant &note = vysledek.UlozenaPoznamka;
+        const QString text = note.IsNull() ? QString() : note.toString();
+        if (txtPopis->toPlainText() != text)
+            txtPopis->setPlainText(text);
+    }
+    m_danaPoznamka = txtPopis->toPlainText();
+    m_ulozenaPoznamka = vysledek.UlozenaPoznamka;
+}
+
+void frmEditace::NoveDefinice(const VysledekUlozeni &vysledek)
+{
+    QString text = PrelozText(
+        QStringLiteral("546,Definice některých položek se mezitím změnila (jiný datový typ, nebo položka již není)."));
+    if (!vysledek.Nezapsana.empty()) {
+        text += QStringLiteral("\n\n") + PrelozText(QStringLiteral("549,Tyto položky proto nebyly uloženy:"));
+        for (const size_t k : vysledek.Nezapsana)
+            text += QLatin1Char('\n') + m_sloupce[k + 1].Titulek;
+    }
+    text += QStringLiteral("\n\n") + PrelozText(QStringLiteral("547,Formulář nyní ukazuje záznam podle platných definic."));
+    MsgBox(text, vbExclamation, windowTitle());
+    m_vlastniDefinice = true;
+    try {
+        Form_Load();
+    } catch (const VbError &e) {
+        ZobrazChybu(e, windowTitle());
+    }
 }
 
 bool frmEditace::UlozZaznam(bool quiet)
 {
-    UkladanyZaznam zaznam{m_klic, m_kopie, 0, {}, txtPopis->toPlainText()};
+    UkladanyZaznam zaznam{m_klic, m_kopie, 0, {}, txtPopis->toPlainText(), m_ulozenaPoznamka,
+                          txtPopis->toPlainText() != m_danaPoznamka};
     for (size_t i = 2; i < cmb.size(); ++i)
         zaznam.Pole.push_back(pole(i));
     const bool creating = m_klic == 0 || m_kopie;
+    VysledekUlozeni vysledek;
     try {
         const std::optional<qint32> section = AktualniSekce();
         if (!section && creating)
             throw VbError(3265, QStringLiteral("Oskal"), PrelozText(QStringLiteral("172,Není nastavena sekce. Naveďte novou sekci a akci opakujte.")));
         zaznam.Sekce = section.value_or(0);
-        m_klic = UlozZaznamDoKatalogu(*Ws, *Db, zaznam, QDateTime::currentDateTime());
+        vysledek = UlozZaznamDoKatalogu(*Ws, *Db, zaznam, QDateTime::currentDateTime(),
+                                        [this, &zaznam](const StretZaznamu &stret) { return ZeptejSeNaStret(zaznam, stret); });
     } catch (const VbError &e) {
-        MsgBox(PrelozText(QStringLiteral("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.")) + QLatin1Char('\n')
-                   + e.Description(),
-               vbCritical, windowTitle());
+        ZobrazSelhani(e, windowTitle(), {PrelozText(QStringLiteral("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy."))});
         return false;
     }
+    switch (vysledek.Stav) {
+    case VysledekUlozeni::Zpet:
+        return false;
+    case VysledekUlozeni::BezSekce:
+        MsgBox(PrelozText(QStringLiteral("548,Sekce, do které záznam patří, mezitím byla zrušena. Záznam nebyl uložen.")),
+               vbExclamation, windowTitle());
+        Vysledek() = true;
+        return false;
+    case VysledekUlozeni::Smazan:
+        // Nothing is left to save; the overview shows the record gone.
+        m_zaznamSmazan = true;
+        if (PrehledOtevren())
+            ignoreErrors([] { Prehled().ZobrazVyber(Prehled().Podminka(), Prehled().TextPodminky(), true); });
+        return true;
+    case VysledekUlozeni::Ulozen:
+        break;
+    }
+    m_klic = vysledek.Klic;
     m_kopie = m_kopie || creating;
     // The record is stored; a grid that cannot show it shows it at its next load.
     ignoreErrors([&] { creating ? PridejRadek() : PrepisRadek(); });
-    // What is stored now is what the boxes were given: the next change is measured from it.
-    for (size_t i = 2; i < cmb.size(); ++i)
-        if (cmb[i]->currentText() != m_dane[i].Text)
-            m_dane[i] = DanaHodnota{cmb[i]->currentText(), std::nullopt};
-    m_danaPoznamka = txtPopis->toPlainText();
+    PoUlozeni(vysledek);
+    if (!vysledek.JinaDefinice.empty()) {
+        Vysledek() = true;
+        NoveDefinice(vysledek);
+        return false;
+    }
     if (!quiet)
         SaveBox::Form().exec();
     return true;

@@ -15,19 +15,26 @@ class QPushButton;
 
 // The record edit window: one caption and one field box per column of the overview, in
 // two columns, the note, and the buttons. Modal; a new record, an edit, or a copy.
-class frmEditace : public ModalForm<frmEditace>
+// What it leaves its caller: whether the catalog's sections or the section's definitions
+// proved to have changed under it (another workstation's save).
+class frmEditace : public ModalForm<frmEditace, bool>
 {
     Q_OBJECT
-    friend ModalForm<frmEditace>;
+    friend ModalForm<frmEditace, bool>;
 
 public:
     ~frmEditace() override;
 
     // Opens the window on record pInter (0: a new record), as a copy when pKopie, and
-    // returns when it has closed.
+    // returns when it has closed. When the catalog proved to have changed under it, the
+    // main window learns of it then (AktualniPrehled::OznamZmenuKatalogu).
     void Zobraz(qint32 pInter, bool pKopie);
-    // Writes the boxes into the catalog and the overview; false (after saying why) when
-    // the database refused. Quiet: no saved notice.
+    // Writes into the catalog the fields and the note the user changed (all of them for a
+    // new record or a copy), and then the overview; false (after saying why) when nothing
+    // or not all was stored: the database refused, the user went back to the window from
+    // the question about another workstation's save, the section is gone, or a field's
+    // definition changed (the window then shows the record in the new definitions).
+    // Quiet: no saved notice.
     bool UlozZaznam(bool quiet);
     // The box width for an overview column width, in twips: the next step of 500 up to
     // 3000, 3500 above.
@@ -65,8 +72,19 @@ private:
     void PrepisRadek();
     bool PrehledMaSloupce() const;
     QStringList cellTexts() const;
-    // Box i as the save writes it.
+    // Whether the user changed box i's value (its form aside), and the box as the save
+    // writes it.
+    bool zmenenePole(size_t i) const;
     PoleZaznamu pole(size_t i) const;
+    // Another workstation's save or a restore came first: the user is told what and
+    // chooses.
+    VolbaStretu ZeptejSeNaStret(const UkladanyZaznam &zaznam, const StretZaznamu &stret);
+    // The boxes and the note show what is stored after a save; what the user typed stays
+    // as typed where it was written.
+    void PoUlozeni(const VysledekUlozeni &vysledek);
+    // The fields whose definition changed: the user is told, and the window shows the
+    // record again in the definitions in force.
+    void NoveDefinice(const VysledekUlozeni &vysledek);
 
     qint32 m_klic = 0;
     bool m_kopie = false;
@@ -78,7 +96,13 @@ private:
     };
     std::vector<DanaHodnota> m_dane;
     QString m_danaPoznamka;
+    std::optional<Variant> m_ulozenaPoznamka;
     // The columns the window was built for, with the select list that reads them.
     std::vector<SloupecPrehledu> m_sloupce;
     QString m_seznamPoli;
+    // The window shows the section's definitions as they are now, not the overview's
+    // columns (which a change of definitions left behind).
+    bool m_vlastniDefinice = false;
+    // The record is gone and the user left it so: nothing is left to save.
+    bool m_zaznamSmazan = false;
 };

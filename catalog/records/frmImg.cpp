@@ -39,7 +39,7 @@ void frmImg::LoadForm(const QString &soubor)
     frmImg &w = Form();
     w.img->setPixmap(QPixmap::fromImage(picture));
     w.img->resize(picture.size());
-    w.setWindowTitle(PrelozText(QStringLiteral("406,Zobrazení:")) + QStringLiteral("  ") + soubor);
+    w.setWindowTitle(SpojTexty({PrelozText(QStringLiteral("406,Zobrazení:")), soubor}));
     w.NadOtevirajicimOknem();
     w.ZobrazModalne();
 }

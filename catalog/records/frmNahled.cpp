@@ -1,9 +1,11 @@
 #include "records/frmNahled.h"
 
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/mainframe.h"
 #include "common/translation.h"
 #include "data/attachments.h"
+#include "data/cataloglock.h"
 #include "data/currentoverview.h"
 #include "data/infosettings.h"
 #include "records/frmImg.h"
@@ -23,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -55,6 +59,11 @@ QString tabText(const QString &caption)
 }
 
 constexpr int kStrip = 300;  // twips at the frame's bottom for the check boxes
+
+// The preview waits only briefly for another's hold on the catalog, and tries again a
+// little later instead: the window never stands still for it, and nothing is said.
+constexpr int kCekani = 100;        // ms
+constexpr int kDalsiPokus = 1000;   // ms
 
 }  // namespace
 
@@ -105,6 +114,10 @@ frmNahled::frmNahled()
     m_redecode->setSingleShot(true);
     m_redecode->setInterval(120);
     connect(m_redecode, &QTimer::timeout, this, &frmNahled::redecode);
+    m_znovu = new QTimer(this);
+    m_znovu->setSingleShot(true);
+    m_znovu->setInterval(kDalsiPokus);
+    connect(m_znovu, &QTimer::timeout, this, [this] { m_znovuZalozky ? NactiZalozky() : tmr_Timer(); });
 
     chkZoom->setChecked(settingTrue("NahledZoom"));
     chkProporce->setChecked(settingTrue("NahledProporce"));
@@ -177,6 +190,7 @@ qint32 frmNahled::VybranaPriloha() const
 
 void frmNahled::Vyprazdni()
 {
+    m_znovu->stop();
     const QSignalBlocker block(tabS);
     while (tabS->count() > 0)
         tabS->removeTab(0);
@@ -205,13 +219,25 @@ void frmNahled::clearPicture()
 void frmNahled::NactiZalozky()
 {
     ++PocetNacteni;
+    m_znovu->stop();
     try {
+        std::optional<KratkeCekani> cekani;
+        if (Db)
+            cekani.emplace(*Db, kCekani);
         nactiZalozky();
-    } catch (const VbError &) {
-        // A catalog locked by another workstation: the preview shows nothing of a record
-        // it could not read, says nothing, and tries again at the next row change.
+    } catch (const VbError &e) {
+        // The preview shows nothing of a record it could not read and says nothing; a
+        // catalog locked by another workstation is read again once it is free.
         Vyprazdni();
+        if (JeZamceno(e))
+            zkusZnovu(true);
     }
+}
+
+void frmNahled::zkusZnovu(bool zalozky)
+{
+    m_znovuZalozky = zalozky;
+    m_znovu->start();
 }
 
 void frmNahled::nactiZalozky()
@@ -237,12 +263,21 @@ void frmNahled::nactiZalozky()
 
 void frmNahled::tmr_Timer()
 {
+    // A try of the tabs still to come shows the selected tab with them.
+    if (m_znovuZalozky && m_znovu->isActive())
+        return;
+    m_znovu->stop();
     try {
+        std::optional<KratkeCekani> cekani;
+        if (Db)
+            cekani.emplace(*Db, kCekani);
         zobrazZalozku();
-    } catch (const VbError &) {
-        // Nothing of the tab could be read (a locked catalog): nothing of it shows.
+    } catch (const VbError &e) {
+        // Nothing of the tab could be read: nothing of it shows, until it can be.
         clearPicture();
         txt->clear();
+        if (JeZamceno(e))
+            zkusZnovu(false);
     }
 }
 

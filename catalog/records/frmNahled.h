@@ -54,6 +54,10 @@ private:
     // The work of NactiZalozky and tmr_Timer, which keep a database error to themselves.
     void nactiZalozky();
     void zobrazZalozku();
+    // What could not be read for a catalog that another holds locked is read again a
+    // little later (the tabs, or only the selected tab's content), until it is read or
+    // the preview is asked for another record.
+    void zkusZnovu(bool zalozky);
     void UpravObrazek();
     // Decodes the picture at the size it is shown now, once the window has settled.
     void redecode();
@@ -63,6 +67,8 @@ private:
     static qint32 AktualniKlic();
 
     QTimer *m_redecode = nullptr;
+    QTimer *m_znovu = nullptr;     // the next try after the catalog was found locked
+    bool m_znovuZalozky = false;   // it rebuilds the tabs, not only the selected tab
     int m_tabHeight = 0;
     QString m_path;       // the shown picture's file; empty for an icon or nothing
     QSize m_natural;      // its natural size, twips

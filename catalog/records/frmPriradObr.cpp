@@ -1,5 +1,6 @@
 #include "records/frmPriradObr.h"
 
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/mainframe.h"
 #include "common/translation.h"
@@ -60,9 +61,9 @@ frmPriradObr::frmPriradObr()
         return b;
     };
     cmdHledat = button("cmdHledat", QStringLiteral("21,Vyhledat"), 60);
-    cmdUlozit = button("cmdUlozit", QStringLiteral("20,Uložit"), 3780);
+    cmdUlozit = button("cmdUlozit", QStringLiteral("20,&Uložit"), 3780);
     cmdVymazat = button("cmdVymazat", QStringLiteral("19,Smazat"), 5220);
-    cmdEnd = button("cmdEnd", QStringLiteral("17,Konec"), 6660);
+    cmdEnd = button("cmdEnd", QStringLiteral("17,&Konec"), 6660);
     connect(cmdHledat, &QPushButton::clicked, this, &frmPriradObr::cmdHledat_Click);
     connect(cmdUlozit, &QPushButton::clicked, this, &frmPriradObr::cmdUlozit_Click);
     connect(cmdVymazat, &QPushButton::clicked, this, &frmPriradObr::cmdVymazat_Click);
@@ -171,10 +172,9 @@ void frmPriradObr::cmdUlozit_Click()
         UlozPrilohu(*Ws, *Db, m_klic, m_poradi, soubor, popis, QDateTime::currentDateTime());
     } catch (const VbError &error) {
         Pipni(400, 150);
-        MsgBox(PrelozText(QStringLiteral("269,Při ukládání grafického souboru")) + QLatin1Char(' ') + m_zdroj
-                   + QLatin1Char(' ') + PrelozText(QStringLiteral("7,došlo k chybě:")) + QLatin1Char('\n')
-                   + error.Description(),
-               vbCritical, PrelozText(QStringLiteral("345,Ukládání obrázku")));
+        ZobrazSelhani(error, PrelozText(QStringLiteral("345,Ukládání obrázku")),
+                      {PrelozText(QStringLiteral("269,Při ukládání grafického souboru")) + QLatin1Char(' ') + m_zdroj
+                       + QLatin1Char(' ') + PrelozText(QStringLiteral("7,došlo k chybě:"))});
         return;
     }
     accept();
@@ -184,16 +184,18 @@ void frmPriradObr::cmdVymazat_Click()
 {
     if (MsgBox(PrelozText(QStringLiteral("412,Zrušit přiřazený náhled?")), vbYesNo, windowTitle()) != vbYes)
         return;
+    // A removal the catalog refuses leaves the window as it was, the attachment in it.
+    try {
+        OdeberPrilohu(*Ws, *Db, m_klic, m_poradi, QDateTime::currentDateTime());
+    } catch (const VbError &error) {
+        Pipni(400, 150);
+        ZobrazSelhani(error, windowTitle());
+        return;
+    }
     img->clear();
     img->setProperty("Tag", QString());
     lblSoubor->clear();
     m_zdroj.clear();
     txtPopis->clear();
-    try {
-        OdeberPrilohu(*Ws, *Db, m_klic, m_poradi, QDateTime::currentDateTime());
-    } catch (const VbError &error) {
-        Pipni(400, 150);
-        MsgBox(error.Description(), vbCritical, windowTitle());
-    }
     accept();
 }

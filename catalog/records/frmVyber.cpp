@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -27,6 +28,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -100,6 +102,7 @@ frmVyber::frmVyber()
     m_sloupce.assign(1, SloupecPrehledu());
     PrelozFormular(*this, 0);
     rozvrzeni();
+    connect(&Prehled(), &AktualniPrehled::podminkaZmenena, this, &frmVyber::podminkaZmenena);
 }
 
 frmVyber::~frmVyber() = default;
@@ -136,6 +139,20 @@ void frmVyber::odstranRadky()
     m_seznam = 0;
     m_vynechany = 0;
     m_podminka.clear();
+    m_vPlatnosti.clear();
+}
+
+void frmVyber::podminkaZmenena()
+{
+    if (Prehled().Podminka() == m_vPlatnosti)
+        return;
+    // Another condition came into force (the grid's own), or none (the overview closed):
+    // the rows show no condition rather than one that does not hold.
+    for (size_t i = 1; i < cmb.size(); ++i)
+        cmb[i]->setEditText(QString());
+    m_podminka.clear();
+    m_vPlatnosti.clear();
+    m_seznam = 0;
 }
 
 void frmVyber::NactiData()
@@ -280,6 +297,19 @@ bool frmVyber::eventFilter(QObject *watched, QEvent *event)
         kolecko(*static_cast<QWheelEvent *>(event));
         return true;
     }
+    if (event->type() == QEvent::KeyPress) {
+        // Enter in a condition applies the selection, as Vybrat does; an open list takes
+        // its own keys first.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            for (size_t i = 1; i < cmb.size(); ++i)
+                if (watched == cmb[i] || watched == cmb[i]->lineEdit()) {
+                    cmdVyber_Click();
+                    return true;
+                }
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         for (size_t i = 1; i < cmb.size(); ++i)
             if (watched == cmb[i] || watched == cmb[i]->lineEdit()) {
@@ -354,9 +384,12 @@ bool frmVyber::ProvedVyber(bool run)
     // Once loaded, the condition and its readable text are the overview's, in force.
     const QString text = condition.isEmpty() ? QString() : CitelnyText(condition, m_sloupce);
     // The overview lets the window's events run while it fills: this window may go.
+    const QString before = std::exchange(m_vPlatnosti, condition);
     const AktualniPrehled::Vyber outcome = Prehled().ZobrazVyber(condition, text);
     if (!self)
         return false;
+    if (outcome != AktualniPrehled::Vyber::Nacteno)
+        m_vPlatnosti = before;
     switch (outcome) {
     case AktualniPrehled::Vyber::Odmitnuto:
         Pipni(400, 150);

@@ -66,6 +66,8 @@ private:
     // The wheel scrolls the rows, never a box's value.
     void kolecko(const QWheelEvent &event);
     void odstranRadky();
+    // The condition in force changed: rows that made another one show none.
+    void podminkaZmenena();
     void ukazRadek(int i);
     void zamerRadek(int i);
     std::vector<RadekVyberu> radky() const;
@@ -73,6 +75,7 @@ private:
     // The columns the rows were built for: the overview query's descriptors of the section.
     std::vector<SloupecPrehledu> m_sloupce;
     QString m_podminka;
+    QString m_vPlatnosti;      // the condition these rows put in force; empty for none
     int m_sirkaPopisku = 0;    // the widest caption so far, twips
     bool m_rozmisteno = false; // the rows are laid out
     int m_seznam = 0;          // the row whose list was loaded last; 0 none

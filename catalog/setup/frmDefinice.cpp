@@ -3,6 +3,7 @@
 #include "VarnexEditUni.h"
 #include "common/SaveBox.h"
 #include "common/closequestion.h"
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/translation.h"
 #include "common/utility.h"
@@ -49,6 +50,20 @@ constexpr Polozka kZarovnani[] = {{"363,Vlevo", "L"}, {"143,Na střed", "C"}, {"
 QString preloz(const char *message)
 {
     return PrelozText(QString::fromUtf8(message));
+}
+
+// The copy question: its text, and on the next line the two section names each in its
+// quotes, so that a line is never broken between a name and its quote. The first text
+// ends with the quote that opens the first name; the second stands between the names.
+QString otazkaKopie(const QString &uvod, const QString &zdroj, const QString &mezi, const QString &cil)
+{
+    QString text = uvod.trimmed();
+    QString quote;
+    if (text.endsWith(QLatin1Char('\''))) {
+        quote = QStringLiteral("'");
+        text = text.chopped(1).trimmed();
+    }
+    return text + QLatin1Char('\n') + quote + zdroj + mezi.simplified() + cil + QLatin1Char('\'');
 }
 
 // A stored code's text; a code that is none of the first ones shows as the last.
@@ -184,9 +199,9 @@ frmDefinice::frmDefinice()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cmdSave = button("cmdSave", "20,Uložit", "351,Uložení dat");
-    cmdOK = button("cmdOK", "18,OK", "353,Uložení změn a ukončení formuláře");
-    cmdEnd = button("cmdEnd", "17,Konec", "346,Ukončení aktualizace");
+    cmdSave = button("cmdSave", "20,&Uložit", "351,Uložení dat");
+    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře");
+    cmdEnd = button("cmdEnd", "17,&Konec", "346,Ukončení aktualizace");
     for (QPushButton *b : {cmdSave, cmdOK, cmdEnd})
         buttons->addWidget(b);
     layout->addLayout(buttons);
@@ -261,7 +276,7 @@ void frmDefinice::Form_Load()
                 read.emplace_back(s.Nazev.IsNull() ? QString() : s.Nazev.toString(), s.Sekce.toLong());
             sections = std::move(read);
         } catch (const VbError &e) {
-            MsgBox(e.Description(), vbCritical, preloz("54,Definice katalogu"));
+            ZobrazSelhani(e, preloz("54,Definice katalogu"));
         }
         for (const auto &[nazev, cislo] : sections) {
             cmb->addItem(nazev, cislo);
@@ -318,7 +333,7 @@ void frmDefinice::NactiDefinice()
     try {
         rows = NactiUlozeneDefinice(*Db, sekce);
     } catch (const VbError &e) {
-        MsgBox(e.Description(), vbCritical, windowTitle());
+        ZobrazSelhani(e, windowTitle());
     }
     Ulozeno = false;
     if (!rows.empty()) {
@@ -388,8 +403,7 @@ bool frmDefinice::UlozDefinice(bool quiet)
         WaitCursor wait;
         UlozDefiniceSekce(*Ws, *Db, sekce, rows);
     } catch (const VbError &e) {
-        MsgBox(preloz("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.") + QLatin1Char('\n') + e.Description(),
-               vbCritical, windowTitle());
+        ZobrazSelhani(e, windowTitle(), {preloz("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.")});
         return false;
     }
     ulozena(sekce);
@@ -500,17 +514,15 @@ void frmDefinice::cmdCopyOK_Click()
             MsgBox(preloz("414,Zvolená sekce již obsahuje data. Kopii do této sekce nelze provést."), vbInformation, title);
             return;
         }
-        if (MsgBox(preloz("123,Kopírovat definici katalogu ze sekce '") + QLatin1Char('\n') + cmb->currentText()
-                       + preloz("2,'  do sekce  '") + cmbCopy->currentText() + QLatin1Char('\''),
+        if (MsgBox(otazkaKopie(preloz("123,Kopírovat definici katalogu ze sekce '"), cmb->currentText(),
+                              preloz("2,'  do sekce  '"), cmbCopy->currentText()),
                    vbYesNo | vbQuestion, title)
             != vbYes)
             return;
         WaitCursor wait;
         ZkopirujDefinice(*Ws, *Db, zdroj, cil);
     } catch (const VbError &e) {
-        MsgBox(preloz("485,Kopii definice se nepodařilo provést. Definice sekcí zůstaly beze změny.") + QLatin1Char('\n')
-                   + e.Description(),
-               vbCritical, title);
+        ZobrazSelhani(e, title, {preloz("485,Kopii definice se nepodařilo provést. Definice sekcí zůstaly beze změny.")});
         return;
     }
     ulozena(cil);

@@ -1,6 +1,7 @@
 #include "setup/frmMajitel.h"
 
 #include "common/SaveBox.h"
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/translation.h"
 #include "common/utility.h"
@@ -81,9 +82,9 @@ frmMajitel::frmMajitel()
         return TlacitkoRadku(*this, *buttons, name, caption, tip);
     };
     buttons->addStretch(1);
-    cmdSave = button("cmdSave", "20,Uložit", "351,Uložení dat");
-    cmdOK = button("cmdOK", "18,OK", "353,Uložení změn a ukončení formuláře");
-    cmdEnd = button("cmdEnd", "17,Konec", "348,Ukončení aktualizace údajů majitele");
+    cmdSave = button("cmdSave", "20,&Uložit", "351,Uložení dat");
+    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře");
+    cmdEnd = button("cmdEnd", "17,&Konec", "348,Ukončení aktualizace údajů majitele");
     grid->addLayout(buttons, int(std::size(kBoxes)), 0, 1, 3);
     connect(cmdSave, &QPushButton::clicked, this, [this] { UlozMajitel(false); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -144,9 +145,7 @@ bool frmMajitel::UlozMajitel(bool quiet)
     try {
         UlozMajitele(*Db, udaje);
     } catch (const VbError &e) {
-        MsgBox(PrelozText(QStringLiteral("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.")) + QLatin1Char('\n')
-                   + e.Description(),
-               vbCritical, windowTitle());
+        ZobrazSelhani(e, windowTitle(), {PrelozText(QStringLiteral("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy."))});
         return false;
     }
     if (!quiet)

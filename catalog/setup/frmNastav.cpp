@@ -44,8 +44,8 @@ frmNastav::frmNastav()
         b->installEventFilter(this);
         return b;
     };
-    cmdOK = button("cmdOK", "18,OK", "353,Uložení změn a ukončení formuláře");
-    cmdEnd = button("cmdEnd", "17,Konec", "112,Konec bez zápisu");
+    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře");
+    cmdEnd = button("cmdEnd", "17,&Konec", "112,Konec bez zápisu");
     layout->addLayout(buttons, 1, 0, 1, 4);
 
     connect(chkAllRecords, &QCheckBox::clicked, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "VarnexEditUni.h"
 #include "common/SaveBox.h"
+#include "common/errorreport.h"
 #include "common/globals.h"
 #include "data/currentoverview.h"
 #include "common/translation.h"
@@ -59,9 +60,9 @@ frmSekce::frmSekce()
     const auto button = [&](const char *name, const char *caption, const char *tip) {
         return TlacitkoRadku(*this, *buttons, name, caption, tip);
     };
-    cmdSave = button("cmdSave", "20,Uložit", "352,Uložení změn");
-    cmdOK = button("cmdOK", "18,OK", "353,Uložení změn a ukončení formuláře");
-    cmdEnd = button("cmdEnd", "17,Konec", "347,Ukončení aktualizace číselníků");
+    cmdSave = button("cmdSave", "20,&Uložit", "352,Uložení změn");
+    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře");
+    cmdEnd = button("cmdEnd", "17,&Konec", "347,Ukončení aktualizace číselníků");
     layout->addLayout(buttons);
     connect(cmdSave, &QPushButton::clicked, this, [this] { UlozZmeny(false); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -126,12 +127,21 @@ qint32 frmSekce::klic(qint32 row) const
 
 bool frmSekce::UlozZmeny(bool bezHlaseni)
 {
-    if (!NazvyRozlisitelne() || !UlozSekce())
+    bool zamitnuto = false;
+    if (!NazvyRozlisitelne() || !UlozSekce(zamitnuto))
         return false;
-    if (!bezHlaseni)
-        SaveBox::Form().exec();
     m_zmeneno = false;
     VEdit->IsChanged(false);
+    if (zamitnuto) {
+        // Nothing else is left unsaved: the grid shows the catalog's sections again, the
+        // one that keeps its records among them.
+        MsgBox(PrelozText(QStringLiteral("232,Pro tuto sekci jsou v katalogu navedeny záznamy. Sekci nelze zrušit")),
+               vbExclamation, windowTitle());
+        NactiSekceGrid();
+        return false;
+    }
+    if (!bezHlaseni)
+        SaveBox::Form().exec();
     return true;
 }
 
@@ -162,7 +172,7 @@ bool frmSekce::NazvyRozlisitelne()
     return false;
 }
 
-bool frmSekce::UlozSekce()
+bool frmSekce::UlozSekce(bool &zamitnuto)
 {
     std::optional<WaitCursor> wait(std::in_place);
     const qint32 state = VEdit->Cols() - 1;
@@ -178,16 +188,19 @@ bool frmSekce::UlozSekce()
                 // this same opening of the window must reach the section just made.
                 VEdit->TMatrix(i, 0, QString::number(VlozSekci(*Ws, *Db, VEdit->TMatrix(i, 1))));
             } else if (klic(i) != 0) {
-                // A row added and deleted again before a save was never stored.
-                SmazSekci(*Ws, *Db, klic(i));
+                // A row added and deleted again before a save was never stored. Another
+                // workstation may have saved a record into the section since the row was
+                // deleted here: the deletion checks again as it deletes.
+                if (!SmazSekci(*Ws, *Db, klic(i)))
+                    zamitnuto = true;
             }
         } catch (const VbError &e) {
             // What is written stays written; the rows from this one on keep their changes
             // for the next save.
             wait.reset();
-            MsgBox(PrelozText(QStringLiteral("483,Při ukládání sekcí došlo k chybě. Uloženy jsou jen řádky před sekcí:"))
-                       + QStringLiteral(" ") + VEdit->TMatrix(i, 1) + QLatin1Char('\n') + e.Description(),
-                   vbCritical, windowTitle());
+            ZobrazSelhani(e, windowTitle(),
+                          {PrelozText(QStringLiteral("483,Při ukládání sekcí došlo k chybě. Uloženy jsou jen řádky před sekcí:"))
+                           + QStringLiteral(" ") + VEdit->TMatrix(i, 1)});
             return false;
         }
         VEdit->TMatrix(i, state, kUlozeno);

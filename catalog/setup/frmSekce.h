@@ -20,7 +20,9 @@ public:
     // Writes the changed rows; unless `bezHlaseni`, the saved notice follows. False when
     // a name is empty or another section's, before anything is written, or when the
     // database refused a row (the user was told either way): the rows before it are
-    // written and read so, that row and those after it keep their changes.
+    // written and read so, that row and those after it keep their changes. False too
+    // when a section to delete had records by then: every other row is written, and the
+    // grid shows the sections as stored.
     bool UlozZmeny(bool bezHlaseni);
 
     VarnexEditUni *VEdit = nullptr;
@@ -38,7 +40,9 @@ private:
     // Whether the names the save would leave can be told apart in the section menus;
     // otherwise says which cannot, and puts the cursor on its row.
     bool NazvyRozlisitelne();
-    bool UlozSekce();
+    // False when the database refused a row; `zamitnuto` is set when a deletion was
+    // refused for the section's records.
+    bool UlozSekce(bool &zamitnuto);
     void VEdit_AddRow(QString &AddString);
     void VEdit_Smazat(bool &Cancel);
     void VEdit_Change(Variant &OldValue, Variant &NewValue);

@@ -47,7 +47,7 @@ frmLogin::frmLogin()
     lblLabels[0]->setBuddy(txtUserName);
     lblLabels[1]->setBuddy(txtPassword);
 
-    cmdOK = new QPushButton(QStringLiteral("18,OK"), this);
+    cmdOK = new QPushButton(QStringLiteral("18,&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     cmdStorno = new QPushButton(QStringLiteral("Storno"), this);
@@ -76,8 +76,10 @@ bool frmLogin::hesloSouhlasi() const
         auto param = Db->OpenRecordset(QStringLiteral("select * from S_Param"));
         if (param->Eof())
             return false;
+        // A catalog without a password (a fresh one has a Null) takes the empty one:
+        // nothing in the program sets a password, and none would ever confirm.
         const Variant heslo = param->Fields(QStringLiteral("heslo")).Value();
-        return !heslo.IsNull() && heslo.toString() == txtPassword->text();
+        return (heslo.IsNull() ? QString() : heslo.toString()) == txtPassword->text();
     } catch (const VbError &) {
         return false;
     }

@@ -37,6 +37,7 @@ private:
     frmLogin();
     void cmdOK_Click();
     void cmdStorno_Click();
-    // Whether the typed password is the catalog's; a Null or unreadable one never is.
+    // Whether the typed password is the catalog's; a catalog whose password is Null or
+    // empty takes the empty one; an unreadable one takes none.
     bool hesloSouhlasi() const;
 };

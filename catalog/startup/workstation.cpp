@@ -98,8 +98,7 @@ std::optional<int> NastavNazevStanice()
     // A settings file that cannot be written costs the question again at the next start.
     ignoreErrors([&] { UlozInfo(QStringLiteral("Stanice"), answer); });
     NazevStanice = answer;
-    MsgBox(PrelozText(QStringLiteral("315,Stanice")) + QStringLiteral("  ") + answer + QStringLiteral("  ")
-               + PrelozText(QStringLiteral("1,byla nastavena.")),
+    MsgBox(SpojTexty({PrelozText(QStringLiteral("315,Stanice")), answer, PrelozText(QStringLiteral("1,byla nastavena."))}),
            vbInformation, title);
     return std::nullopt;
 }

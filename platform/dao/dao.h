@@ -213,7 +213,6 @@ public:
     // All the rows the query gives, counted by the engine without reading them here: a
     // window shows "1000 of 5000" before it has read past the thousandth.
     int QueryRowCount() const;
-    int AbsolutePosition() const { return Eof() || Bof() ? -1 : m_pos; }
 
     void MoveFirst();
     void MoveNext();

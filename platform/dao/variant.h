@@ -57,7 +57,6 @@ public:
     VbVarType VarType() const noexcept { return m_kind; }
     bool IsEmpty() const noexcept { return m_kind == vbEmpty; }
     bool IsNull() const noexcept { return m_kind == vbNull; }
-    bool IsObject() const noexcept { return m_kind == vbObject; }
     bool IsString() const noexcept { return m_kind == vbString; }
     // Integer, Long, Single, Double, Currency, Decimal, Byte: the kinds that hold a number.
     bool IsNumberKind() const noexcept;
@@ -82,7 +81,6 @@ public:
 
     // Raw access without conversion (meaningful only for the matching kind).
     const QString &stringValue() const noexcept { return m_s; }
-    const void *objectValue() const noexcept { return m_obj; }
 
     // Same kind and same value; Null equals Null here (unlike the runtime's "=").
     friend bool operator==(const Variant &a, const Variant &b);

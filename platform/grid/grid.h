@@ -250,6 +250,10 @@ Q_SIGNALS:
     // characters at once raises it for each in turn.
     void KeyPress(int &KeyAscii);
     void KeyUp(int &KeyCode, int &Shift);
+    // Shift+F10 or the Menu key (the platform's request for a popup from the keyboard):
+    // the popup of the current cell is asked for. Shift as in KeyDown; Ctrl held asks for
+    // the popup of the current column's header.
+    void ContextMenuKey(int Shift);
     // Button 1 left, 2 right, 4 middle; Shift 1 Shift, 2 Ctrl, 4 Alt; x, y in twips.
     void MouseDown(int Button, int Shift, float x, float y);
     void MouseMove(int Button, int Shift, float x, float y);

@@ -27,6 +27,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -134,7 +135,6 @@ struct FlexGrid::State {
     int lastVisibleRow() const;
     int firstVisibleCol() const;
     int lastVisibleCol() const;
-    QPoint clientOffset() const;                 // client origin in FlexGrid coordinates
 
     // --- Keeping the view in step with the stored sizes ---
     void syncRow(int r);

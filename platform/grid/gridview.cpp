@@ -3,10 +3,12 @@
 
 #include "gridstate.h"
 
+#include "keytext.h"
 #include "system.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -250,6 +252,14 @@ void FlexGrid::State::mouseDouble(QMouseEvent *e, QPoint pos)
 
 bool FlexGrid::State::keyPress(QKeyEvent *e)
 {
+    // Shift+F10 and the Menu key ask for the popup of the current cell, as a right
+    // press over it does; with Ctrl, for the popup of its column's header.
+    const Qt::KeyboardModifiers chord = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if ((e->key() == Qt::Key_F10 && (chord == Qt::ShiftModifier || chord == (Qt::ShiftModifier | Qt::ControlModifier)))
+        || (e->key() == Qt::Key_Menu && (chord == Qt::NoModifier || chord == Qt::ControlModifier))) {
+        Q_EMIT q->ContextMenuKey(vbShift(e->modifiers()));
+        return true;
+    }
     int code = vbKeyCode(e->key());
     int shift = vbShift(e->modifiers());
     if (code != 0) {
@@ -296,7 +306,11 @@ bool FlexGrid::State::keyPress(QKeyEvent *e)
             return true;
         }
     }
-    const QString text = e->text();
+    // A key with Alt or Ctrl held is a command, never a character typed on the grid: it
+    // goes on to the window's access keys and menus.
+    const QString text = sys::typedText(*e);
+    if (sys::commandKeyWithText(*e))
+        return false;
     // Delete types no character, though some keyboards give it one.
     if (!text.isEmpty() && text.at(0).unicode() != 0x7F && e->key() != Qt::Key_Tab
         && e->key() != Qt::Key_Backtab && e->key() != Qt::Key_Delete) {
@@ -392,6 +406,18 @@ void GridView::keyReleaseEvent(QKeyEvent *e)
 {
     m_grid->d->keyRelease(e);
     e->accept();
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent *e)
+{
+    // The platform's own request from the keyboard (the Menu key) is the key's; the mouse
+    // opens its popups at its press.
+    if (e->reason() == QContextMenuEvent::Keyboard) {
+        Q_EMIT m_grid->ContextMenuKey(vbShift(e->modifiers()));
+        e->accept();
+        return;
+    }
+    QTableView::contextMenuEvent(e);
 }
 
 void GridView::inputMethodEvent(QInputMethodEvent *e)

@@ -318,13 +318,11 @@ QPainter *Printer::painter()
         p->setRenderHint(QPainter::TextAntialiasing);
         m_painter = std::move(p);
         painterStarted();
-        m_pages = 1;
         m_pendingNewPage = false;
     } else if (m_pendingNewPage) {
         m_pendingNewPage = false;
         if (!m_printer->newPage())
             throw VbError(482, QStringLiteral("Printer"), QStringLiteral("Printer error"));
-        ++m_pages;
     }
     return m_painter.get();
 }
@@ -346,7 +344,6 @@ void Printer::EndDoc()
         m_painter.reset();
     }
     m_pendingNewPage = false;
-    m_pages = 0;
     CurrentX = 0;
     CurrentY = 0;
 }
@@ -362,7 +359,6 @@ void Printer::KillDoc()
             QFile::remove(m_printer->outputFileName());
     }
     m_pendingNewPage = false;
-    m_pages = 0;
     CurrentX = 0;
     CurrentY = 0;
 }

@@ -174,10 +174,6 @@ public:
     void ScaleMode() { CurrentX = 0; CurrentY = 0; }
     using Surface::ScaleMode;
     double Resolution() const override;
-    // Pages begun in the current document.
-    int pagesStarted() const { return m_pages; }
-
-    QPrinter *qprinter() const { return m_printer.get(); }
 
 protected:
     QPainter *painter() override;
@@ -190,7 +186,6 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     bool m_pendingNewPage = false;
-    int m_pages = 0;
     bool m_pdf = false;
     bool m_installed = false;  // a printer of the system's list, or a PDF file
 };

@@ -1,9 +1,11 @@
 #include "msgbox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextStream>
 #include <cstdio>
@@ -93,8 +95,29 @@ private:
 
 std::unique_ptr<FileScript> g_fileScript;
 
+// The window in front before a box: given back its activation once the box has gone.
+// A box of its own (no owner) leaves no window active when it closes where no window
+// manager hands the activation on, and a window that is not active has no access keys:
+// Alt and a menu's letter would reach the focus widget as a plain key.
+class KeepActiveWindow
+{
+public:
+    KeepActiveWindow() : m_window(QApplication::activeWindow()) {}
+    ~KeepActiveWindow()
+    {
+        if (m_window && m_window->isVisible() && !QApplication::activeWindow() && !QApplication::activeModalWidget())
+            m_window->activateWindow();
+    }
+    KeepActiveWindow(const KeepActiveWindow &) = delete;
+    KeepActiveWindow &operator=(const KeepActiveWindow &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 int showMessageBox(const QString &prompt, int style, const QString &title)
 {
+    const KeepActiveWindow keep;
     QMessageBox box;
     box.setWindowTitle(title);
     box.setText(prompt);
@@ -215,6 +238,7 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
         return answer.text.isNull() ? defaultText : answer.text;
     }
     bool ok = false;
+    const msgbox::KeepActiveWindow keep;
     const QString text = QInputDialog::getText(nullptr, shownTitle, prompt, QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
 }

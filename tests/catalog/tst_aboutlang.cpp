@@ -127,7 +127,7 @@ private Q_SLOTS:
             QCOMPARE(w.lblPlatform->text(), QSysInfo::prettyProductName());
             QVERIFY(!w.lblPlatform->text().contains(QLatin1String("Win9x")));
             QVERIFY(w.lblCopyright->text().endsWith(QString::number(QDate::currentDate().year())));
-            QCOMPARE(w.cmdOK->text(), language == QLatin1String("1") ? QStringLiteral("OK") : PrelozText(QStringLiteral("18,OK")));
+            QCOMPARE(w.cmdOK->text(), language == QLatin1String("1") ? QStringLiteral("&OK") : PrelozText(QStringLiteral("18,&OK")));
             QTest::keyClick(&w, Qt::Key_A);
             QTest::keyClick(&w, Qt::Key_F5);
             QVERIFY(w.isVisible());

@@ -18,6 +18,9 @@
 #include "testhost.h"
 #include "data/currentoverview.h"
 #include "overviewgrid.h"
+#include "records/frmEditace.h"
+#include "records/polebox.h"
+#include "typing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+#include <functional>
 
 using testsupport::chooseFromMenu;
 using testsupport::scalar;
@@ -96,6 +100,24 @@ class TestDefinitionsWindow : public QObject
     {
         box->setCurrentIndex(box->findText(text));
         pressKey(Qt::Key_Return);
+    }
+
+    // The definitions window from the menu: the types picked in their rows, then OK.
+    void pickTypes(const std::vector<std::pair<int, const char *>> &types)
+    {
+        bool ran = false;
+        whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
+            for (const auto &[row, type] : types) {
+                QComboBox *list = openList(w, row, 5);
+                QVERIFY(list);
+                pick(list, QString::fromUtf8(type));
+            }
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            ran = true;
+        });
+        chooseCatalogSetup();
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmDefinice::Loaded());
     }
 
     static void showMainOnSection1()
@@ -218,19 +240,7 @@ private Q_SLOTS:
         };
         const QStringList before = values();
         const auto changeTypes = [&](const char *name, const char *rok, const char *pol4) {
-            bool ran = false;
-            whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
-                for (const auto &[row, type] : {std::pair{1, name}, std::pair{3, rok}, std::pair{4, pol4}}) {
-                    QComboBox *list = openList(w, row, 5);
-                    QVERIFY(list);
-                    pick(list, QString::fromUtf8(type));
-                }
-                QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-                ran = true;
-            });
-            chooseCatalogSetup();
-            QTRY_VERIFY(ran);
-            QTRY_VERIFY(!frmDefinice::Loaded());
+            pickTypes({{1, name}, {3, rok}, {4, pol4}});
         };
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbYes).expect(vbYes);
@@ -248,6 +258,78 @@ private Q_SLOTS:
         QCOMPARE(boxes.shown().size(), size_t(2));
         QCOMPARE(values(), before);
         QCOMPARE(scalar(QStringLiteral("select typ from definice where sekce=1 and pol='Pol1'")).toString(), QStringLiteral("C"));
+    }
+
+    // A date made a text, the text edited into a word, and the field made a date and a
+    // text again: the date shows nothing where the word does not convert, and the text
+    // comes back as typed; the questions count what each change does.
+    void typeChangedBackAfterAnEdit()
+    {
+        for (const char *table : {"definice", "vychozidefinice"})
+            Db->Execute(QStringLiteral("update %1 set typ='D', nazev='Datum nákupu' where sekce=1 and pol='Pol5'")
+                            .arg(QLatin1String(table)));
+        Db->Execute(QStringLiteral("update katalog set pol5d='1990-05-20 00:00:00' where inter=1"));
+        showMainOnSection1();
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbYes).expect(vbYes);
+        const auto changeType = [&](const char *type) {
+            pickTypes({{5, type}});
+            QTRY_VERIFY(frmPrehled::Loaded());
+        };
+        // What the overview shows of record 1's field, and what the edit window shows,
+        // opened on it from the menu; the steps run in the window, which then closes.
+        const auto overviewShows = [] {
+            const VarnexEditUni &grid = *overviewGrid(*frmPrehled::Loaded());
+            for (int r = 1; r < grid.Rows(); ++r)
+                if (grid.TMatrix(r, 0) == QLatin1String("1"))
+                    return grid.TMatrix(r, 5);
+            return QStringLiteral("<no row>");
+        };
+        const auto inEditWindow = [&](const std::function<void(PoleBox *)> &steps) {
+            frmPrehled &overview = *frmPrehled::Loaded();
+            for (int r = 1; r < overviewGrid(overview)->Rows(); ++r)
+                if (overviewGrid(overview)->TMatrix(r, 0) == QLatin1String("1"))
+                    clickCell(overviewGrid(overview)->grid(), r, 1);
+            QCOMPARE(overviewGrid(overview)->RData(0), QStringLiteral("1"));
+            bool ran = false;
+            whenShown<frmEditace>(m_scope.get(), [&](frmEditace &w) {
+                QCOMPARE(w.lbl[6]->text(), QStringLiteral("Datum nákupu"));
+                steps(w.cmb[6]);
+                QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+                ran = true;
+            });
+            chooseFromMenu(frmMain::Form().mnuKatalog, nullptr, frmMain::Form().mnuUpdate);
+            QTRY_VERIFY(ran);
+            QTRY_VERIFY(!frmEditace::Loaded());
+        };
+
+        changeType("Text");
+        QCOMPARE(boxes.shown().size(), size_t(1));  // the warning before the first type edit
+        QCOMPARE(stored("pol5c", 1), QStringLiteral("20/05/1990"));
+        QCOMPARE(overviewShows(), QStringLiteral("20/05/1990"));
+
+        inEditWindow([](PoleBox *box) {
+            QCOMPARE(box->currentText(), QStringLiteral("20/05/1990"));
+            testsupport::typeOver(box->lineEdit(), QStringLiteral("koupeno v zime"));
+        });
+        QCOMPARE(stored("pol5c", 1), QStringLiteral("koupeno v zime"));
+        QCOMPARE(overviewShows(), QStringLiteral("koupeno v zime"));
+
+        changeType("Datum");
+        QCOMPARE(boxes.shown().size(), size_t(2));
+        QCOMPARE(boxes.shown()[1].text,
+                 QStringLiteral("Počet hodnot, které nelze převést na nový datový typ a zůstanou beze změny:\n"
+                                "Datum nákupu (Pol5): 1\nPokračovat?"));
+        QCOMPARE(overviewShows(), QString());
+        QCOMPARE(stored("pol5d", 1), QStringLiteral("null"));
+        QCOMPARE(stored("pol5c", 1), QStringLiteral("koupeno v zime"));
+        inEditWindow([](PoleBox *box) { QCOMPARE(box->currentText(), QString()); });
+        QCOMPARE(stored("pol5d", 1), QStringLiteral("null"));
+
+        changeType("Text");
+        QCOMPARE(boxes.shown().size(), size_t(2));  // nothing changes: nothing asked
+        QCOMPARE(stored("pol5c", 1), QStringLiteral("koupeno v zime"));
+        QCOMPARE(overviewShows(), QStringLiteral("koupeno v zime"));
     }
 
     // A section without records has no values to convert: its types change without the
@@ -284,7 +366,7 @@ private Q_SLOTS:
         const QStringList before = dumpDefinitions();
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbNo).expect(vbYes).expect(vbNo).expect(vbCancel).expect(vbNo);
-        const frmPrehled *overviewBefore = frmPrehled::Loaded();
+        const QPointer<frmPrehled> overviewBefore(frmPrehled::Loaded());
         bool ran = false;
         whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
             // No to the warning: the list does not open, the question comes again.
@@ -321,7 +403,7 @@ private Q_SLOTS:
         showMainOnSection1();
         testsupport::ScriptedBoxes boxes;
         testsupport::SavedNotices notices;
-        const frmPrehled *overviewBefore = frmPrehled::Loaded();
+        const QPointer<frmPrehled> overviewBefore(frmPrehled::Loaded());
         bool ran = false;
         whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
             typeOver(w, 2, 4, QStringLiteral("Země původu"));
@@ -389,7 +471,7 @@ private Q_SLOTS:
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK).expect(vbOK).expect(vbYes).expect(vbOK);
         bool ran = false;
-        const frmPrehled *overviewBefore = frmPrehled::Loaded();
+        const QPointer<frmPrehled> overviewBefore(frmPrehled::Loaded());
         whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
             QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
             QVERIFY(w.fraCopy->isVisible());
@@ -408,11 +490,40 @@ private Q_SLOTS:
         QTRY_VERIFY(!frmDefinice::Loaded());
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("Nelze provést kopii do stejné sekce"));
         QCOMPARE(boxes.shown()[1].text, QStringLiteral("Zvolená sekce již obsahuje data. Kopii do této sekce nelze provést."));
-        QCOMPARE(boxes.shown()[2].text, QStringLiteral("Kopírovat definici katalogu ze sekce '\nKnihy'  do sekce  'Výstava'"));
+        QCOMPARE(boxes.shown()[2].text, QStringLiteral("Kopírovat definici katalogu ze sekce\n'Knihy' do sekce 'Výstava'"));
         QCOMPARE(boxes.shown()[3].text, QStringLiteral("Kopie byla provedena"));
         QCOMPARE(scalar(QStringLiteral("select typ from definice where sekce=3 and poradi=4")).toString(), QStringLiteral("N"));
         QCOMPARE(scalar(QStringLiteral("select count(*) from vychozidefinice where sekce=3")).toLong(), 30);
         QTRY_VERIFY(frmPrehled::Loaded() && frmPrehled::Loaded() != overviewBefore);
+    }
+
+    // The copy question in every language: each section's name stays with its quotes
+    // on one line, one blank between the texts.
+    void copyQuestionKeepsNamesInTheirQuotes_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("Czech") << "1" << "Kopírovat definici katalogu ze sekce\n'Knihy' do sekce 'Výstava'";
+        QTest::newRow("English") << "2" << "Copy the catalog definition from section\n'Knihy' to section 'Výstava'";
+        QTest::newRow("Chinese") << "3" << "复制目录定义：从分区\n'Knihy' 到分区 'Výstava'";
+    }
+    void copyQuestionKeepsNamesInTheirQuotes()
+    {
+        QFETCH(QString, language);
+        testsupport::LanguageFromSettings texts(*m_folder, language);
+        showMainOnSection1();
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbNo);
+        whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
+            QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
+            w.cmbCopy->setCurrentIndex(w.cmbCopy->findText(QStringLiteral("Výstava")));
+            QTest::mouseClick(w.cmdCopyOK, Qt::LeftButton);
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+        chooseCatalogSetup();
+        QTRY_VERIFY(!frmDefinice::Loaded());
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QTEST(boxes.shown()[0].text, "question");
     }
 
     // A copy the database refuses says so, leaves the panel open and the target's
@@ -425,7 +536,7 @@ private Q_SLOTS:
         const QStringList before = dumpDefinitions();
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbYes).expect(vbOK);
-        const frmPrehled *overviewBefore = frmPrehled::Loaded();
+        const QPointer<frmPrehled> overviewBefore(frmPrehled::Loaded());
         bool ran = false;
         whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
             QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
@@ -561,6 +672,50 @@ private Q_SLOTS:
         chooseCatalogSetup();
         QTRY_VERIFY(ran);
         QTRY_VERIFY(!frmDefinice::Loaded());
+    }
+
+    // The captions of the definitions and sections windows' grids show whole in their
+    // columns in every language (the English "Description" is longer than "Popis").
+    void headersFitTheirTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Czech") << "1";
+        QTest::newRow("English") << "2";
+        QTest::newRow("Chinese") << "3";
+    }
+    void headersFitTheirTexts()
+    {
+        QFETCH(QString, language);
+        testsupport::LanguageFromSettings texts(*m_folder, language);
+        showMainOnSection1();
+        // The captions wider than the room their column gives text.
+        const auto cut = [](VarnexEditUni &grid) {
+            QStringList cut;
+            FlexGrid *g = grid.grid();
+            const QFontMetrics metrics(g->font());
+            for (int c = 0; c < g->Cols(); ++c) {
+                const QString caption = g->TextMatrix(0, c);
+                if (g->ColWidth(c) > 0 && metrics.horizontalAdvance(caption) > sys::toPixels(g->ColWidth(c)) - 7)
+                    cut << QStringLiteral("%1 (%2 twips)").arg(caption).arg(g->ColWidth(c));
+            }
+            return cut;
+        };
+        QStringList definitions{QStringLiteral("?")}, sections{QStringLiteral("?")};
+        whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
+            definitions = cut(*w.VEdit);
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+        chooseCatalogSetup();
+        QTRY_VERIFY(!frmDefinice::Loaded());
+        frmMain &main = frmMain::Form();
+        whenShown<frmSekce>(m_scope.get(), [&](frmSekce &w) {
+            sections = cut(*w.VEdit);
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+        chooseFromMenu(main.mnuSys, main.mnuNastav, main.mnuNastSekce);
+        QTRY_VERIFY(!frmSekce::Loaded());
+        QVERIFY2(definitions.isEmpty(), qPrintable(definitions.join(QStringLiteral(", "))));
+        QVERIFY2(sections.isEmpty(), qPrintable(sections.join(QStringLiteral(", "))));
     }
 
     // Without a section there is nothing to define: the user is told so.

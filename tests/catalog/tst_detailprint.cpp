@@ -380,8 +380,8 @@ private Q_SLOTS:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
-    // A record the database cannot read: the reason in a message, an empty page shown,
-    // no wait cursor left behind.
+    // A record the database cannot read: the reason in a message, no preview opened (not
+    // even an empty page that would print as one), no wait cursor left behind.
     void unreadableRecord()
     {
         addRecord(QString());
@@ -394,13 +394,12 @@ private Q_SLOTS:
         bool shown = false;
         whenShown<frmTisk>(m_scope.get(), [&](frmTisk &w) {
             shown = true;
-            QCOMPARE(w.PageCount(), 1);
-            QCOMPARE(w.lbl->text(), QStringLiteral("1/1"));
-            QVERIFY(!QGuiApplication::overrideCursor());
             QTest::mouseClick(w.cmdKonec, Qt::LeftButton);
         });
         frmTisk::Form().TiskDet(20, 1);
-        QVERIFY(shown);
+        QVERIFY(!shown);
+        QTRY_VERIFY(!frmTisk::Loaded());
+        QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(boxes.shown().size(), size_t(1));
         QVERIFY2(boxes.shown()[0].text.startsWith(QStringLiteral("Chyba při tisku.\n")), qPrintable(boxes.shown()[0].text));
     }
@@ -584,6 +583,25 @@ private Q_SLOTS:
             QTest::mouseClick(w.cmdNastav, Qt::LeftButton);
             QCOMPARE(w.ImgSize, qint16(40));
             QVERIFY(isRed(w.PageImage(0).pixel(previewPixel(48, 38))));
+        });
+    }
+
+    // Enter in the photo size box presses OK: the size is taken and the dialog goes.
+    void enterInTheSettingsPressesOK()
+    {
+        addRecord(QString());
+        openDetail(20, 1, [&](frmTisk &w) {
+            bool closed = false;
+            whenShown<frmNastavTisk>(m_scope.get(), [&](frmNastavTisk &d) {
+                QTest::mouseClick(d.txtImgSize, Qt::LeftButton);
+                QTest::keyClick(d.txtImgSize, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(d.txtImgSize, QStringLiteral("40"));
+                QTest::keyClick(d.txtImgSize, Qt::Key_Return);
+                closed = !d.isVisible();
+            });
+            QTest::mouseClick(w.cmdNastav, Qt::LeftButton);
+            QVERIFY(closed);
+            QCOMPARE(w.ImgSize, qint16(40));
         });
     }
 

@@ -3,6 +3,7 @@
 // table as it was, and the copy to another section.
 #include "catalogfixture.h"
 #include "data/fielddefinitions.h"
+#include "data/recordsave.h"
 #include "data/sections.h"
 #include "vberror.h"
 
@@ -73,8 +74,9 @@ private Q_SLOTS:
 
     // A type change converts every value that converts, from the column of the old type
     // into the column of the new one, where that column does not hold the value already;
-    // an empty value, or one that does not convert, leaves the record as it was. Both
-    // the values left behind and the values replaced are counted beforehand.
+    // where a value does not convert, or is empty, the new column shows nothing (but for a
+    // value there that does not convert back, which a change back must find). Both the
+    // values left behind and the values replaced are counted beforehand.
     void conversion_data()
     {
         QTest::addColumn<QString>("from");
@@ -90,15 +92,17 @@ private Q_SLOTS:
         QTest::newRow("C-N grouped") << "C" << "N" << "' 1 250,5 '" << "" << "1250.5" << 0 << 1;
         QTest::newRow("C-N into empty") << "C" << "N" << "'12'" << "null" << "12" << 0 << 0;
         QTest::newRow("C-N held") << "C" << "N" << "'2,5'" << "2.5" << "2.5" << 0 << 0;
-        QTest::newRow("C-N word") << "C" << "N" << "'abc'" << "" << "99" << 1 << 0;
-        QTest::newRow("C-N unit") << "C" << "N" << "'7 kg'" << "" << "99" << 1 << 0;
-        QTest::newRow("C-N beyond a Single") << "C" << "N" << "'1e39'" << "" << "99" << 1 << 0;
-        QTest::newRow("C-N empty") << "C" << "N" << "''" << "" << "99" << 0 << 0;
-        QTest::newRow("C-N blank") << "C" << "N" << "'  '" << "" << "99" << 0 << 0;
-        QTest::newRow("C-N null") << "C" << "N" << "null" << "" << "99" << 0 << 0;
+        QTest::newRow("C-N word") << "C" << "N" << "'abc'" << "" << "null" << 1 << 0;
+        QTest::newRow("C-N unit") << "C" << "N" << "'7 kg'" << "" << "null" << 1 << 0;
+        QTest::newRow("C-N beyond a Single") << "C" << "N" << "'1e39'" << "" << "null" << 1 << 0;
+        QTest::newRow("C-N empty") << "C" << "N" << "''" << "" << "null" << 0 << 0;
+        QTest::newRow("C-N blank") << "C" << "N" << "'  '" << "" << "null" << 0 << 0;
+        QTest::newRow("C-N null") << "C" << "N" << "null" << "" << "null" << 0 << 0;
         QTest::newRow("N-C whole") << "N" << "C" << "12" << "" << "12" << 0 << 1;
         QTest::newRow("N-C fraction") << "N" << "C" << "2.5" << "" << "2.5" << 0 << 1;
-        QTest::newRow("N-C single") << "N" << "C" << QString::number(double(0.1f), 'g', 17) << "" << ".1" << 0 << 1;
+        QTest::newRow("N-C single") << "N" << "C" << QString::number(double(0.1f), 'g', 17) << "" << ".100000001490116" << 0 << 1;
+        QTest::newRow("N-C every digit") << "N" << "C" << "16777217" << "" << "16777217" << 0 << 1;
+        QTest::newRow("N-C decimals") << "N" << "C" << "123456.78" << "" << "123456.78" << 0 << 1;
         QTest::newRow("N-C held as typed") << "N" << "C" << "2.5" << "'2,5'" << "2,5" << 0 << 0;
         QTest::newRow("N-C held long") << "N" << "C" << "99999999999" << "'99999999999'" << "99999999999" << 0 << 0;
         QTest::newRow("N-C into blank") << "N" << "C" << "2.5" << "' '" << "2.5" << 0 << 0;
@@ -107,15 +111,15 @@ private Q_SLOTS:
         QTest::newRow("C-D with time") << "C" << "D" << "'1.2.2020 13:45'" << "" << "2020-02-01 13:45:00" << 0 << 1;
         QTest::newRow("C-D slashes") << "C" << "D" << "'01/02/2020'" << "" << "2020-02-01 00:00:00" << 0 << 1;
         QTest::newRow("C-D held") << "C" << "D" << "'1.2.2020'" << "'2020-02-01 00:00:00'" << "2020-02-01 00:00:00" << 0 << 0;
-        QTest::newRow("C-D no date") << "C" << "D" << "'31.2.2020'" << "" << "1999-09-09 00:00:00" << 1 << 0;
-        QTest::newRow("C-D empty") << "C" << "D" << "''" << "" << "1999-09-09 00:00:00" << 0 << 0;
+        QTest::newRow("C-D no date") << "C" << "D" << "'31.2.2020'" << "" << "null" << 1 << 0;
+        QTest::newRow("C-D empty") << "C" << "D" << "''" << "" << "null" << 0 << 0;
         QTest::newRow("D-C date") << "D" << "C" << "'2020-02-01 00:00:00'" << "" << "01/02/2020" << 0 << 1;
         QTest::newRow("D-C with time") << "D" << "C" << "'2020-02-01 13:45:07'" << "" << "01/02/2020 13:45:07" << 0 << 1;
         QTest::newRow("D-C held as typed") << "D" << "C" << "'2020-02-01 00:00:00'" << "'1.2.2020'" << "1.2.2020" << 0 << 0;
         QTest::newRow("D-C null") << "D" << "C" << "null" << "" << "dřív" << 0 << 0;
-        QTest::newRow("N-D number") << "N" << "D" << "5" << "" << "1999-09-09 00:00:00" << 1 << 0;
+        QTest::newRow("N-D number") << "N" << "D" << "5" << "" << "null" << 1 << 0;
         QTest::newRow("N-D null") << "N" << "D" << "null" << "" << "1999-09-09 00:00:00" << 0 << 0;
-        QTest::newRow("D-N date") << "D" << "N" << "'2020-02-01 00:00:00'" << "" << "99" << 1 << 0;
+        QTest::newRow("D-N date") << "D" << "N" << "'2020-02-01 00:00:00'" << "" << "null" << 1 << 0;
         QTest::newRow("D-N null") << "D" << "N" << "null" << "" << "99" << 0 << 0;
     }
     void conversion()
@@ -210,6 +214,80 @@ private Q_SLOTS:
             after << stored(column, i + 1);
         QCOMPARE(after, before);
         QCOMPARE(dump(QStringLiteral("Katalog")), between);
+    }
+
+    // Types changed with edits between: after each change the record shows its value
+    // converted, or nothing, never one from before an earlier change; a change back
+    // shows what the record showed last. The question counts what the change does.
+    void changesWithEdits_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("value");       // SQL literal in the column of `from`
+        QTest::addColumn<QStringList>("steps");   // a type letter, "=" and the literal a save of the field writes, or
+                                                  // "save:" and the text the edit window saves into the field
+        QTest::addColumn<QStringList>("shown");   // the shown column after each step
+        QTest::addColumn<QStringList>("asked");   // per type change: "kept replaced", empty for no question
+        QTest::newRow("D-C, a word typed, C-D, D-C")
+            << "D" << "'1990-05-20 00:00:00'" << QStringList{"C", "='koupeno v zime'", "D", "C"}
+            << QStringList{"20/05/1990", "koupeno v zime", "null", "koupeno v zime"} << QStringList{"", "1 0", ""};
+        QTest::newRow("N-C, a word typed, C-N, N-C")
+            << "N" << "7" << QStringList{"C", "='sedm'", "N", "C"} << QStringList{"7", "sedm", "null", "sedm"}
+            << QStringList{"", "1 0", ""};
+        QTest::newRow("N-D, a date typed, D-N, N-D")
+            << "N" << "5" << QStringList{"D", "='2020-01-01 00:00:00'", "N", "D"}
+            << QStringList{"null", "2020-01-01 00:00:00", "null", "2020-01-01 00:00:00"} << QStringList{"1 0", "1 0", ""};
+        QTest::newRow("N-C, a word typed, C-D, D-N")
+            << "N" << "99" << QStringList{"C", "='abc'", "D", "N"} << QStringList{"99", "abc", "null", "null"}
+            << QStringList{"", "1 0", ""};
+        QTest::newRow("D-C, emptied, C-D, D-C")
+            << "D" << "'1990-05-20 00:00:00'" << QStringList{"C", "=''", "D", "C"} << QStringList{"20/05/1990", "", "null", ""}
+            << QStringList{"", "", ""};
+        QTest::newRow("C-D, emptied, D-C")
+            << "C" << "'1.2.2020'" << QStringList{"D", "=null", "C"} << QStringList{"2020-02-01 00:00:00", "null", "null"}
+            << QStringList{"", ""};
+        // The edit window's save writes the field's column and empties its other two, so
+        // that no value from before an earlier type change comes back.
+        QTest::newRow("C-D, a date saved, then emptied, D-C")
+            << "C" << "'Kniha'" << QStringList{"D", "save:1.2.2020", "save:", "C"}
+            << QStringList{"null", "2020-02-01 00:00:00", "null", "null"} << QStringList{"1 0", ""};
+        QTest::newRow("N-C, a word saved, C-D, D-N")
+            << "N" << "5" << QStringList{"C", "save:pět", "D", "N"} << QStringList{"5", "pět", "null", "null"}
+            << QStringList{"", "1 0", ""};
+        QTest::newRow("C-N, another number typed, N-C")
+            << "C" << "'2,5'" << QStringList{"N", "=3", "C"} << QStringList{"2.5", "3", "3"} << QStringList{"", "0 1"};
+    }
+    void changesWithEdits()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, value);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, asked);
+        std::vector<RadekDefinice> rows = section(1, from);
+        record(1, 1, QStringLiteral("pol3%1=%2").arg(from.toLower(), value));
+        QString typ = from;
+        QStringList questions;
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString column = QStringLiteral("pol3") + typ.toLower();
+            if (steps[i].startsWith(QLatin1Char('='))) {
+                Db->Execute(QStringLiteral("update katalog set %1%2 where inter=1").arg(column, steps[i]));
+            } else if (steps[i].startsWith(QLatin1String("save:"))) {
+                UkladanyZaznam edit{1, false, 1, {PoleZaznamu{QStringLiteral("Pol3") + typ, typ, steps[i].mid(5)}}, QString()};
+                edit.PoznamkaZmenena = false;
+                UlozZaznamDoKatalogu(*Ws, *Db, edit, QDateTime(QDate(2026, 12, 12), QTime(12, 0)),
+                                     [](const StretZaznamu &) { return VolbaStretu::Moje; });
+            } else {
+                typ = steps[i];
+                rows[2].Typ = typ;
+                const std::vector<DopadKonverze> counts = DopadKonverzi(*Db, 1, PlanKonverze(*Db, 1, rows));
+                questions << (counts.empty() ? QString()
+                                             : QStringLiteral("%1 %2").arg(counts[0].Neprevedene).arg(counts[0].Prepsane));
+                UlozDefiniceSekce(*Ws, *Db, 1, rows);
+            }
+            QVERIFY2(stored(QStringLiteral("pol3") + typ.toLower(), 1) == shown[i],
+                     qPrintable(QStringLiteral("after %1: %2").arg(steps[i], stored(QStringLiteral("pol3") + typ.toLower(), 1))));
+        }
+        QCOMPARE(questions, asked);
     }
 
     // The stored types are read before any row is rewritten: a field moved further down

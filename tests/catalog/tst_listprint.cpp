@@ -268,13 +268,15 @@ private Q_SLOTS:
     }
 
     // Values too long for their column are cut with ".." before the next column starts,
-    // in a right- and in a left-aligned column.
+    // in a right- and in a left-aligned column; a number is never cut to another value
+    // but shows "#" across its column.
     void longValuesStayInTheirColumn()
     {
         fill(3);
         m_grid->setTextMatrix(1, 1, QStringLiteral("Velmi dlouhý název zboží, který se do sloupce nevejde ani zdaleka"));
         m_grid->setColAlignment(1, 7);
         m_grid->setTextMatrix(2, 0, QStringLiteral("KÓD-DLOUHÝ-PŘES-CELÝ-SLOUPEC"));
+        m_grid->setTextMatrix(3, 2, QStringLiteral("1 234 567 890 123 456,75"));
         openList([&](frmTisk &w) { printPdf(w); });
         if (!pdftools::available())
             QSKIP("poppler-utils (pdftotext) missing");
@@ -301,6 +303,16 @@ private Q_SLOTS:
         QVERIFY(code2);
         QVERIFY2(code2->text.endsWith(QStringLiteral("..")), qPrintable(code2->text));
         QVERIFY(code2->xMax < find(second, QStringLiteral("Zboží"))->xMin);
+        // Row 3: the price's column full of "#", ending at the column's right edge.
+        const QString third = pdftools::pageText(pdf(), 1).split(QLatin1Char('\n')).filter(kod(3)).value(0);
+        QVERIFY2(third.contains(QStringLiteral("#####")), qPrintable(third));
+        QVERIFY2(!third.contains(QStringLiteral("..")) && !third.contains(QStringLiteral("234")), qPrintable(third));
+        const pdftools::Word *hashes = nullptr;
+        for (const pdftools::Word &w : words)
+            if (w.text.startsWith(QLatin1Char('#')))
+                hashes = &w;
+        QVERIFY(hashes);
+        QVERIFY2(std::abs(hashes->xMax - priceHead->xMax) < 1, qPrintable(QStringLiteral("%1 / %2").arg(hashes->xMax).arg(priceHead->xMax)));
     }
 
     void zkratText_data()
@@ -342,20 +354,24 @@ private Q_SLOTS:
     }
 
     // Columns past the paper's edge: named (a hidden one never), the question asked with
-    // a beep on each drawing. No in the preview leaves one empty page, No at the print
-    // button prints nothing; Yes prints the column that fits in part, cut, and leaves
-    // out the rest.
+    // a beep once per print. No in the preview leaves one empty page, and the print
+    // button asks again; No there prints nothing. Yes prints the column that fits in
+    // part, cut, and leaves out the rest; given in the preview, the print button does
+    // not ask again.
     void outsideColumns_data()
     {
         QTest::addColumn<int>("inPreview");
-        QTest::addColumn<int>("onPaper");
+        QTest::addColumn<int>("onPaper");  // 0: not asked
         QTest::newRow("preview no, paper yes") << int(vbNo) << int(vbYes);
-        QTest::newRow("preview yes, paper no") << int(vbYes) << int(vbNo);
+        QTest::newRow("preview no, paper no") << int(vbNo) << int(vbNo);
+        QTest::newRow("preview yes") << int(vbYes) << 0;
     }
     void outsideColumns()
     {
         QFETCH(int, inPreview);
         QFETCH(int, onPaper);
+        const size_t asked = onPaper ? 2 : 1;
+        const bool printed = onPaper == vbYes || inPreview == vbYes;
         fill(5);
         m_grid->setCols(6);
         const QStringList heads{QStringLiteral("Skryto"), QStringLiteral(" Poznámka "), QStringLiteral("Dodavatel")};
@@ -369,22 +385,24 @@ private Q_SLOTS:
         m_grid->setColWidth(4, 5000);
         m_grid->setColWidth(5, 2000);
         testsupport::ScriptedBoxes boxes;
-        boxes.expect(inPreview).expect(onPaper);
+        boxes.expect(inPreview);
+        if (onPaper)
+            boxes.expect(onPaper);
         openList([&](frmTisk &w) {
             QCOMPARE(w.lbl->text(), QStringLiteral("1/1"));
             QCOMPARE(inked(w.PageImage(0), 0, 1e9), inPreview == vbYes);
             printPdf(w);
         });
-        QCOMPARE(boxes.shown().size(), size_t(2));
+        QCOMPARE(boxes.shown().size(), asked);
         for (const msgbox::Shown &box : boxes.shown()) {
             QCOMPARE(box.text, QStringLiteral("Šířka sestavy přesahuje formát papíru.\nPoložka 'Poznámka', 'Dodavatel' je "
                                               "mimo tisknutelnou plochu.\n\nPokračovat v tisku ?"));
             QCOMPARE(box.title, QStringLiteral("Tisk"));
             QCOMPARE(box.style, int(vbYesNo | vbQuestion));
         }
-        QCOMPARE(sys::beepCount(), 2);
-        QCOMPARE(QFile::exists(pdf()), onPaper == vbYes);
-        if (onPaper == vbNo)
+        QCOMPARE(sys::beepCount(), int(asked));
+        QCOMPARE(QFile::exists(pdf()), printed);
+        if (!printed)
             return;
         if (!pdftools::available())
             QSKIP("poppler-utils (pdftotext) missing");

@@ -198,11 +198,12 @@ private Q_SLOTS:
         QCOMPARE(Prehled().SloupcePrehledu()[2].Titulek, QStringLiteral("Cena"));
         QCOMPARE(overviewGrid(w)->Cols(), 6);
         QCOMPARE(overviewGrid(w)->GridName(), QStringLiteral("frmPrehled_Sekce1"));
-        // In Czech order ("ch" after "h"), with the regional texts; a tab shows as a blank.
+        // In Czech order ("ch" after "h"), with the regional texts, a number in full; a tab
+        // shows as a blank.
         QCOMPARE(gridRows(w), (QStringList{
             "7|Čapek|1,5|5.3.2026|první|X",
             "3|Hašek||5.3.2026 14:30:00|s tabulátorem|X",
-            "5|Chmel|1,234568E+07|||X",
+            "5|Chmel|12345678|||X",
         }));
         QCOMPARE(counter(w), QStringLiteral("3 záznamy"));
         // The strip shows the description field's own column.

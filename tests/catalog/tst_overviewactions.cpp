@@ -17,6 +17,10 @@
 #include "overviewgrid.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMdiSubWindow>
@@ -268,6 +272,86 @@ private Q_SLOTS:
         QVERIFY(popupItems(0).contains(QStringLiteral("Třídit A-Z")));
     }
 
+    // After a delete confirmed in a real box with the keyboard, Alt and a menu's letter
+    // open that menu: the key never becomes seek text of the grid.
+    void accessKeyAfterAConfirmedDelete()
+    {
+        frmPrehled &overview = showOverview();
+        frmMain &main = frmMain::Form();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        goToRow(overview, 2);
+        msgbox::Answerer *scripted = msgbox::setAnswerer(nullptr);
+        const auto restore = qScopeGuard([scripted] { msgbox::setAnswerer(scripted); });
+        QStringList asked;
+        whenDialogOpens([&asked](QDialog *box) {
+            asked << box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        chooseFromMenu(main.mnuKatalog, nullptr, main.mnuDelete);
+        QTRY_COMPARE(asked, QStringList{"Opravdu zrušit řádek?"});
+        QCOMPARE(count(QStringLiteral("select count(*) from Katalog where Inter=12")), QStringLiteral("0"));
+        // The keys land where the focus was, on the grid, once the box has gone.
+        (void)QTest::qWaitFor([&main] { return main.isActiveWindow(); }, 1000);
+        QTest::keyClick(gridView(overview), Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(main.mnuKatalog->isVisible());
+        QTest::keyClick(main.mnuKatalog, Qt::Key_Escape);
+        QTRY_VERIFY(!main.mnuKatalog->isVisible());
+        const auto *seek = overviewGrid(overview)->findChild<QLabel *>(QStringLiteral("lblSeek"));
+        QCOMPARE(seek->text(), QString());
+    }
+
+    // Shift+F10 and the Menu key (as a key, and as the platform's request that the Menu
+    // key brings) open the popup of the current cell, the record menu; with Ctrl, the
+    // header menu of the current column, as a right click on the header does.
+    void popupFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("platformRequest");
+        QTest::addColumn<QString>("first");  // the popup's first item shown
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false << "Aktualizace záznamu";
+        QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << false << "Aktualizace záznamu";
+        QTest::newRow("the platform's request") << 0 << 0 << true << "Aktualizace záznamu";
+        QTest::newRow("Ctrl+Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier | Qt::ControlModifier) << false
+                                        << "Název";
+        QTest::newRow("Ctrl+Menu key") << int(Qt::Key_Menu) << int(Qt::ControlModifier) << false << "Název";
+    }
+    void popupFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, platformRequest);
+        QFETCH(QString, first);
+        frmPrehled &overview = showOverview();
+        QVERIFY(QTest::qWaitForWindowActive(&frmMain::Form()));
+        goToRow(overview, 3);
+        QAbstractItemView *view = gridView(overview);
+        auto items = std::make_shared<QStringList>();
+        auto at = std::make_shared<QPoint>();
+        whenPopupOpens([items, at](QMenu *menu) {
+            *at = menu->pos();
+            for (QAction *item : menu->actions())
+                if (item->isVisible() && !item->isSeparator())
+                    *items << item->text();
+            menu->close();
+        });
+        if (platformRequest) {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos(), Qt::NoModifier);
+            QApplication::sendEvent(view, &request);
+        } else {
+            QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        QTRY_VERIFY(!items->isEmpty());
+        QCOMPARE(items->value(0), first);
+        if (first == QStringLiteral("Název"))
+            QVERIFY(items->contains(QStringLiteral("Tisk přehledu")));
+        else
+            QVERIFY(items->contains(QStringLiteral("Tisk detailu")));
+        // Over the grid, at the current cell, which stays where it was.
+        QCOMPARE(overviewGrid(overview)->Row(), 3);
+        QVERIFY(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).contains(*at));
+    }
+
     // A selection that finds nothing keeps the one in force, in the grid, in the control's
     // condition and in its text alike: deleting the selected records afterwards takes
     // only what the grid shows, never the whole section.
@@ -432,7 +516,7 @@ private Q_SLOTS:
             {"mnuObnova", "box:Provést obnovu*"},
             {"mnuApl", "frmLogo"},
             {"mnuExport", "frmExport*"},
-            {"mnuImport", "frmImport*"},
+            {"mnuImport", "box:Pozor! Chystáte se provést aktualizaci dat.*"},
             {"PopupNahled", "frmPriradObr|2,5 mm"},
             {"PopupNahledAdd", "frmPriradObr|Náhled"},
             {"PopupPopis", "frmEditace|Aktualizace záznamu"},

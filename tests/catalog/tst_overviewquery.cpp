@@ -133,6 +133,7 @@ private Q_SLOTS:
         QVERIFY(!PrehledOtevren());
         QCOMPARE(prehled.Podminka(), QString());
         QCOMPARE(prehled.TextPodminky(), QString());
+        QCOMPARE(changed.size(), loaded ? 2 : 1);
     }
 
     void statements_data()

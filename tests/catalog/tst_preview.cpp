@@ -210,7 +210,7 @@ private Q_SLOTS:
             viewer.resize(600, 400);
         });
         clickAt(&preview, preview.img);
-        QCOMPARE(caption, QStringLiteral("Zobrazení:  foto.JPG"));
+        QCOMPARE(caption, QStringLiteral("Zobrazení: foto.JPG"));
         QCOMPARE(size, QSize(300, 200));
         QCOMPARE(centred, QPoint(0, 0));
         QCOMPARE(cutOff, QPoint(-50, -50));

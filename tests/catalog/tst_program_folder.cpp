@@ -184,14 +184,17 @@ class TestProgramFolder : public QObject
     }
 
     // The copied folder's catalog with one section of one field, and the password tajne.
-    void withNetworkCatalog(const QString &verze = QStringLiteral("3.0.4"))
+    // `heslo`: the catalog's password as SQL; null leaves the fresh catalog's.
+    void withNetworkCatalog(const QString &verze = QStringLiteral("3.0.4"), const QString &heslo = QStringLiteral("'tajne'"))
     {
         const QString catalog = m_folder + QStringLiteral("/QIRData.mdb");
         QVERIFY(QFile::copy(m_folder + QStringLiteral("/QIRData.upg"), catalog));
         QFile::setPermissions(catalog, QFile::permissions(catalog) | QFile::WriteOwner);
         dao::Workspace ws;
         auto db = ws.OpenDatabase(catalog);
-        db->Execute(QStringLiteral("update S_Param set Heslo='tajne', Verze='%1'").arg(verze));
+        if (heslo != QLatin1String("null"))
+            db->Execute(QStringLiteral("update S_Param set Heslo=%1").arg(heslo));
+        db->Execute(QStringLiteral("update S_Param set Verze='%1'").arg(verze));
         db->Execute(QStringLiteral("insert into Sekce (Sekce, Nazev) values (1, 'Knihy')"));
         db->Execute(QStringLiteral("insert into Definice (Poradi, Pol, Zobraz, Typ, Zarovnani, Nazev, Sekce) "
                                    "values (1, 'Pol1', 1, 'C', 'L', 'Název', 1)"));
@@ -507,6 +510,7 @@ private Q_SLOTS:
     // control keeps its layout under.
     void networkWorkstation_data()
     {
+        QTest::addColumn<QString>("heslo");     // the catalog's password as SQL
         QTest::addColumn<QByteArray>("answers");
         QTest::addColumn<QStringList>("keys");  // xdotool commands typed into the login window
         QTest::addColumn<bool>("runs");
@@ -514,19 +518,28 @@ private Q_SLOTS:
         const QString named = QStringLiteral(
             "input|Nastavení prostředí|První spušťení síťové stanice.\\nZadejte unikátní název stanice (max.30 znaků)"
             "\\n\\nBez nastavení názvu stanice program nebude pracovat!\n"
-            "64|Nastavení prostředí|Stanice  Sklad 2  byla nastavena.\n");
-        QTest::newRow("right password") << QByteArray("input Sklad 2\nok\n")
+            "64|Nastavení prostředí|Stanice Sklad 2 byla nastavena.\n");
+        QTest::newRow("right password") << "'tajne'" << QByteArray("input Sklad 2\nok\n")
                                         << QStringList{"key ctrl+a", "type eva", "key Tab", "type tajne", "key Return"} << true
                                         << named;
         QTest::newRow("wrong password, then the right one")
-            << QByteArray("input Sklad 2\nok\nok\n")
+            << "'tajne'" << QByteArray("input Sklad 2\nok\nok\n")
             << QStringList{"key ctrl+a", "type eva", "key Tab", "type spatne", "key Return", "type tajne", "key Return"} << true
             << named + QStringLiteral("0|Login|Špatně zadané heslo.\n");
-        QTest::newRow("cancelled") << QByteArray("input Sklad 2\nok\n") << QStringList{"type eva", "key Tab", "type taj", "key Escape"}
-                                   << false << named;
+        QTest::newRow("cancelled") << "'tajne'" << QByteArray("input Sklad 2\nok\n")
+                                   << QStringList{"type eva", "key Tab", "type taj", "key Escape"} << false << named;
+        // A fresh catalog has no password: the empty one is its password.
+        QTest::newRow("a fresh catalog, no password typed")
+            << "null" << QByteArray("input Sklad 2\nok\n") << QStringList{"key ctrl+a", "type eva", "key Tab", "key Return"} << true
+            << named;
+        QTest::newRow("a fresh catalog, a password typed and taken back")
+            << "null" << QByteArray("input Sklad 2\nok\nok\n")
+            << QStringList{"key ctrl+a", "type eva", "key Tab", "type tajne", "key Return", "key BackSpace", "key Return"} << true
+            << named + QStringLiteral("0|Login|Špatně zadané heslo.\n");
     }
     void networkWorkstation()
     {
+        QFETCH(QString, heslo);
         QFETCH(QByteArray, answers);
         QFETCH(QStringList, keys);
         QFETCH(bool, runs);
@@ -536,7 +549,7 @@ private Q_SLOTS:
         const QString logPath = m_dir.filePath(QStringLiteral("network.log"));
         const QString ini = m_dir.filePath(QStringLiteral("config/Oskal/Oskal.ini"));
         const QProcessEnvironment env = displayRun(display, QStringLiteral("network"), answers);
-        withNetworkCatalog();
+        withNetworkCatalog(QStringLiteral("3.0.4"), heslo);
         withSettings({{QStringLiteral("SitovaStanice"), QStringLiteral("True")}});
         const auto cleanSettings = qScopeGuard([ini] { QFile::remove(ini); });
         QProcess oskal;

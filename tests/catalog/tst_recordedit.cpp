@@ -11,9 +11,12 @@
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
 #include "records/frmEditace.h"
+#include "records/frmNahled.h"
 #include "system.h"
 #include "overviewgrid.h"
 #include "data/currentoverview.h"
+#include "data/fielddefinitions.h"
+#include "data/sections.h"
 #include "typing.h"
 
 #include <QAbstractItemView>
@@ -23,7 +26,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QtTest>
+#include <deque>
 
 using testsupport::dropDownByArrow;
 using testsupport::expectBox;
@@ -46,6 +51,47 @@ QString storedDayOfThisMonth(int day)
 {
     return QDate(QDate::currentDate().year(), QDate::currentDate().month(), day).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
 }
+
+// Answers the boxes in turn as the user does, each after a step of its own (another
+// workstation saving while the box is on screen, say), and keeps every box shown. A box
+// with no answer left fails the test.
+class AnswersWithSteps : public msgbox::Answerer
+{
+public:
+    struct Turn {
+        int result;
+        std::function<void()> step;
+    };
+    explicit AnswersWithSteps(std::initializer_list<Turn> turns) : m_turns(turns) { m_previous = msgbox::setAnswerer(this); }
+    ~AnswersWithSteps() override { msgbox::setAnswerer(m_previous); }
+    AnswersWithSteps(const AnswersWithSteps &) = delete;
+    AnswersWithSteps &operator=(const AnswersWithSteps &) = delete;
+
+    msgbox::Answer answer(const msgbox::Shown &box) override
+    {
+        shown.push_back(box);
+        if (m_turns.empty()) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected box: ") + msgbox::logLine(box)), __FILE__, __LINE__);
+            return {vbCancel, {}};
+        }
+        const Turn turn = m_turns.front();
+        m_turns.pop_front();
+        if (turn.step)
+            turn.step();
+        return {turn.result, {}};
+    }
+    std::vector<msgbox::Shown> shown;
+
+private:
+    std::deque<Turn> m_turns;
+    msgbox::Answerer *m_previous = nullptr;
+};
+
+// Another workstation on the same catalog: a connection of its own to the file.
+struct Workstation {
+    dao::Workspace ws;
+    std::unique_ptr<dao::Database> db;
+};
 
 }  // namespace
 
@@ -140,12 +186,19 @@ class TestRecordEdit : public QObject
     {
         Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Pol3d, Pol4c, Sekce) "
                                    "values (4, 'Revize', 1883.9, '2025-03-12 20:39:20', 'Novák', 1)"));
+        overviewOnRow(3, QStringLiteral("4"));
+    }
+
+    // The overview with the record `key` current on its row `row`, beside the main window
+    // shown.
+    static void overviewOnRow(int row, const QString &key)
+    {
         frmPrehled &overview = loadOverview();
         frmMain &main = frmMain::Form();
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        overviewGrid(overview)->Row(3);
-        QCOMPARE(overviewGrid(overview)->RData(0), QStringLiteral("4"));
+        overviewGrid(overview)->Row(row);
+        QCOMPARE(overviewGrid(overview)->RData(0), key);
     }
 
     // Runs the steps in the edit window once it shows (its modal loop is running then). The
@@ -164,6 +217,45 @@ class TestRecordEdit : public QObject
     static void typeOver(frmEditace &w, int box, const QString &text)
     {
         testsupport::typeOver(edit(w, box), text);
+    }
+
+    std::unique_ptr<Workstation> otherWorkstation() const
+    {
+        auto other = std::make_unique<Workstation>();
+        other->db = other->ws.OpenDatabase(m_folder->file(QStringLiteral("QIRData.mdb")));
+        return other;
+    }
+
+    // Record 1, current in the overview, edited through "Katalog, Aktualizace záznamu": the
+    // steps run in the window and close it; returns once it has closed.
+    void updateRecord1(std::function<void(frmEditace &)> steps)
+    {
+        overviewOnRow(1, QStringLiteral("1"));
+        frmMain &main = frmMain::Form();
+        bool ran = false;
+        whenOpen([&](frmEditace &w) {
+            steps(w);
+            ran = true;
+        });
+        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmEditace::Loaded());
+    }
+
+    // The answer to the question about another workstation's save; after going back to
+    // the window (Cancel) the test closes it without saving.
+    static void answerQuestion(testsupport::ScriptedBoxes &boxes, int answer)
+    {
+        boxes.expect(answer);
+        if (answer == vbCancel)
+            boxes.expect(vbNo);
+    }
+    // The question was asked, once, over the window, with its three answers.
+    static void expectQuestion(const testsupport::ScriptedBoxes &boxes, const frmEditace &w)
+    {
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(boxes.shown()[0].style, vbYesNoCancel | vbExclamation);
+        QCOMPARE(boxes.shown()[0].title, w.windowTitle());
     }
 
     static QStringList boxTexts(const frmEditace &w)
@@ -189,6 +281,7 @@ private Q_SLOTS:
         m_scope.reset();
         delete frmEditace::Loaded();
         delete SaveBox::Loaded();
+        frmNahled::Unload();
         frmPrehled::Unload();
         frmMain::Unload();
         m_folder.reset();
@@ -212,6 +305,44 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, box);
         QCOMPARE(frmEditace::ZaokrouhliSirku(width), box);
+    }
+
+    // In a new record's boxes, a key with Alt or Ctrl held types nothing: Alt+O presses
+    // OK, which saves what was typed; Alt and a letter no button has, and Ctrl and a
+    // letter, leave the box as it was. AltGr's characters (as X11 and as Windows report
+    // them) type. The record holds exactly what was typed.
+    void commandKeysInABox()
+    {
+        loadOverview();
+        frmMain &main = frmMain::Form();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        testsupport::ScriptedBoxes boxes;
+        bool ran = false;
+        whenOpen([&](frmEditace &w) {
+            typeOver(w, Nazev, QStringLiteral("Kniha"));
+            const auto press = [](Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers) {
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, text, modifiers);
+            };
+            press(Qt::Key_Q, QStringLiteral("q"), Qt::AltModifier);
+            press(Qt::Key_B, QStringLiteral("b"), Qt::ControlModifier);
+            press(Qt::Key_V, QStringLiteral("@"), Qt::GroupSwitchModifier);
+            press(Qt::Key_Q, QStringLiteral("\\"), Qt::AltModifier | Qt::ControlModifier);
+            QCOMPARE(w.cmb[Nazev]->currentText(), QStringLiteral("Kniha@\\"));
+            QTest::mouseClick(w.txtPopis->viewport(), Qt::LeftButton);
+            QTest::keyClicks(w.txtPopis, QStringLiteral("pozn"));
+            press(Qt::Key_Q, QStringLiteral("q"), Qt::AltModifier);
+            QCOMPARE(w.txtPopis->toPlainText(), QStringLiteral("pozn"));
+            press(Qt::Key_O, QStringLiteral("o"), Qt::AltModifier);
+            // The access key presses the button as a click does, a moment later.
+            QTRY_VERIFY(!frmEditace::Loaded() || !frmEditace::Loaded()->isVisible());
+            ran = true;
+        });
+        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuNew);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmEditace::Loaded() || !frmEditace::Loaded()->isVisible());
+        QCOMPARE(count(QStringLiteral("Inter=41 and Pol1c='Kniha@\\' and Pol4c='' and Poznamka='pozn'")), 1);
+        QCOMPARE(count(QStringLiteral("Inter>41")), 0);
     }
 
     // From the main window's menu: two saves of a new record create two records with the
@@ -321,7 +452,7 @@ private Q_SLOTS:
             typeOver(w, Vydano, QStringLiteral("7"));
             typeOver(w, Autor, QStringLiteral("Eugene"));
             // Left, the boxes hold what their rules made of the typing.
-            QCOMPARE(boxTexts(w)[1], QStringLiteral("1.5"));
+            QCOMPARE(boxTexts(w)[1], QStringLiteral("1,5"));
             QCOMPARE(boxTexts(w)[2], QStringLiteral("7.%1.%2").arg(QDate::currentDate().month()).arg(QDate::currentDate().year()));
             overviewGrid(overview)->Row(1);
             QTest::mouseClick(w.cmdSave, Qt::LeftButton);
@@ -381,7 +512,7 @@ private Q_SLOTS:
             const QString title = w.windowTitle();
             typeOver(w, Nazev, QStringLiteral("Nový"));
             typeOver(w, Cena, QStringLiteral("2,5"));
-            const QStringList typed{"Nový", "2.5", "", ""};  // the number box is left for the button
+            const QStringList typed{"Nový", "2,5", "", ""};  // the number box is left for the button
 
             QTest::mouseClick(w.cmdSave, Qt::LeftButton);
             QVERIFY(w.isVisible());
@@ -704,7 +835,7 @@ private Q_SLOTS:
             QCOMPARE(boxTexts(w), given);
             typeOver(w, Cena, QStringLiteral("1883.90"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(boxTexts(w)[1], QStringLiteral("1883.9"));  // the number rule, for a typed text
+            QCOMPARE(boxTexts(w)[1], QStringLiteral("1883,9"));  // the number rule, for a typed text
             typeOver(w, Autor, QStringLiteral("Nováková"));
             typeOver(w, Autor, QStringLiteral("Novák"));  // and back
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -818,6 +949,34 @@ private Q_SLOTS:
         QCOMPARE(overview.txtPopis->text(), QStringLiteral("Eugene"));
     }
 
+    // The first record saved in an empty section is the overview's current record: the
+    // preview beside it shows its note tab and its note at once.
+    void previewShowsTheFirstRecord()
+    {
+        Db->Execute(QStringLiteral("delete from Katalog where Sekce=1"));
+        loadOverview();
+        frmMain &main = frmMain::Form();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        frmNahled &preview = frmNahled::Form();
+        preview.Zobraz();
+        preview.NactiZalozky();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCOMPARE(preview.tabS->count(), 0);
+        whenOpen([&](frmEditace &w) {
+            typeOver(w, Nazev, QStringLiteral("Čapek"));
+            QTest::mouseClick(w.txtPopis->viewport(), Qt::LeftButton);
+            QTest::keyClicks(w.txtPopis, QStringLiteral("hra"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuNew);
+        QTRY_VERIFY(!frmEditace::Loaded() || !frmEditace::Loaded()->isVisible());
+        QCOMPARE(preview.tabS->count(), 1);
+        QCOMPARE(preview.tabS->tabText(0), QStringLiteral("Popis"));
+        QVERIFY(preview.fraTxt->isVisible());
+        QCOMPARE(preview.txt->toPlainText(), QStringLiteral("hra"));
+    }
+
     void newRecordWithoutOverview()
     {
         selectSection(QStringLiteral("1"));
@@ -841,6 +1000,314 @@ private Q_SLOTS:
         testsupport::chooseFromMenu(frmMain::Form().mnuKatalog, nullptr, frmMain::Form().mnuCopy);
         QVERIFY(!frmEditace::Loaded());
         QCOMPARE(sys::beepCount(), 2);
+    }
+    // --- two workstations on one catalog ---
+
+    // The other workstation saved a field while this one had the record open: a save of
+    // another field here keeps it, and the overview shows both.
+    void anotherWorkstationsFieldStays_data()
+    {
+        QTest::addColumn<QString>("theirs");  // what the other workstation's save set
+        QTest::addColumn<QString>("stored");  // what holds afterwards
+        QTest::addColumn<QString>("row");     // record 1's row in the overview
+        QTest::newRow("text") << "Pol1c='WS1 popis'" << "Pol1c='WS1 popis'" << "1|WS1 popis|1,5|5.3.2026|Eugene|X";
+        QTest::newRow("number") << "Pol2n=16777217" << "Pol2n=16777217" << "1|Čapek|16777217|5.3.2026|Eugene|X";
+        QTest::newRow("date") << "Pol3d='1990-05-20 00:00:00'" << "Pol3d='1990-05-20 00:00:00'"
+                              << "1|Čapek|1,5|20.5.1990|Eugene|X";
+        QTest::newRow("note") << "Poznamka='WS1 poznámka'" << "Poznamka='WS1 poznámka'" << "1|Čapek|1,5|5.3.2026|Eugene|X";
+    }
+    void anotherWorkstationsFieldStays()
+    {
+        QFETCH(QString, theirs);
+        QFETCH(QString, stored);
+        QFETCH(QString, row);
+        const auto other = otherWorkstation();
+        testsupport::ScriptedBoxes boxes;  // nothing to ask
+        updateRecord1([&](frmEditace &w) {
+            other->db->Execute(QStringLiteral("update Katalog set ") + theirs + QStringLiteral(" where Inter=1"));
+            typeOver(w, Autor, QStringLiteral("Eugene"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol4c='Eugene' and ") + stored), 1);
+        QCOMPARE(gridRows().value(QStringLiteral("1")), row);
+        sameAsAFreshLoad();
+    }
+
+    // A field this workstation changed that the other one changed meanwhile: the user is
+    // asked, naming the field with both values, and chooses. The fields only one of them
+    // changed are stored either way, except when the user goes back to the window.
+    void changedMeanwhileAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("autor");  // stored afterwards
+        QTest::addColumn<bool>("written");   // this workstation's other field stored
+        QTest::newRow("write mine") << int(vbYes) << "Eugene" << true;
+        QTest::newRow("keep theirs") << int(vbNo) << "Josef" << true;
+        QTest::newRow("back to the window") << int(vbCancel) << "Josef" << false;
+    }
+    void changedMeanwhileAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, autor);
+        QFETCH(bool, written);
+        const auto other = otherWorkstation();
+        testsupport::ScriptedBoxes boxes;
+        answerQuestion(boxes, answer);
+        updateRecord1([&](frmEditace &w) {
+            other->db->Execute(QStringLiteral("update Katalog set Pol4c='Josef', Pol1c='Čapek 2' where Inter=1"));
+            typeOver(w, Cena, QStringLiteral("2,5"));
+            typeOver(w, Autor, QStringLiteral("Eugene"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            expectQuestion(boxes, w);
+            const msgbox::Shown &question = boxes.shown()[0];
+            QVERIFY2(question.text.contains(QStringLiteral("Autor")) && question.text.contains(QStringLiteral("Josef"))
+                         && question.text.contains(QStringLiteral("Eugene")),
+                     qPrintable(question.text));
+            // Only the field both changed is in question.
+            QVERIFY2(!question.text.contains(QStringLiteral("Cena")) && !question.text.contains(QStringLiteral("Název")),
+                     qPrintable(question.text));
+            if (answer == vbCancel) {
+                QVERIFY(w.isVisible());
+                QCOMPARE(boxTexts(w), (QStringList{"Čapek", "2,5", "5.3.2026", "Eugene"}));
+                QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+            }
+        });
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol1c='Čapek 2' and Pol4c='%1'").arg(autor)), 1);
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol2n=") + (written ? QStringLiteral("2.5") : QStringLiteral("1.5"))), 1);
+        if (written) {
+            QCOMPARE(gridRows().value(QStringLiteral("1")), QStringLiteral("1|Čapek 2|2,5|5.3.2026|%1|X").arg(autor));
+            sameAsAFreshLoad();
+        }
+    }
+
+    // The other workstation saves the field again while the question is on screen: the
+    // catalog is not held meanwhile, and the save asks once more with the newest value.
+    void changedAgainWhileAsked()
+    {
+        const auto other = otherWorkstation();
+        AnswersWithSteps answers{
+            {vbYes, [&] { other->db->Execute(QStringLiteral("update Katalog set Pol4c='Jan' where Inter=1")); }},
+            {vbYes, {}}};
+        updateRecord1([&](frmEditace &w) {
+            other->db->Execute(QStringLiteral("update Katalog set Pol4c='Josef' where Inter=1"));
+            typeOver(w, Autor, QStringLiteral("Eugene"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        QCOMPARE(answers.shown.size(), size_t(2));
+        QVERIFY2(answers.shown[0].text.contains(QStringLiteral("Josef")), qPrintable(answers.shown[0].text));
+        QVERIFY2(answers.shown[1].text.contains(QStringLiteral("Jan")) && !answers.shown[1].text.contains(QStringLiteral("Josef")),
+                 qPrintable(answers.shown[1].text));
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol4c='Eugene'")), 1);
+        QCOMPARE(gridRows().value(QStringLiteral("1")), QStringLiteral("1|Čapek|1,5|5.3.2026|Eugene|X"));
+    }
+
+    // The other workstation deleted the record: the user is told and chooses to store it
+    // again as the window shows it, to leave it deleted, or to go back to the window.
+    void deletedMeanwhile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("store it again") << int(vbYes) << true;
+        QTest::newRow("leave it deleted") << int(vbNo) << false;
+        QTest::newRow("back to the window") << int(vbCancel) << false;
+    }
+    void deletedMeanwhile()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, stored);
+        const auto other = otherWorkstation();
+        testsupport::ScriptedBoxes boxes;
+        answerQuestion(boxes, answer);
+        updateRecord1([&](frmEditace &w) {
+            other->db->Execute(QStringLiteral("delete from Katalog where Inter=1"));
+            typeOver(w, Autor, QStringLiteral("Eugene"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            expectQuestion(boxes, w);
+            QVERIFY2(boxes.shown()[0].text.contains(QStringLiteral("smaza")), qPrintable(boxes.shown()[0].text));
+            if (answer == vbCancel) {
+                QVERIFY(w.isVisible());
+                QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+            }
+        });
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol1c='Čapek' and Pol2n=1.5 and Pol3d='2026-03-05 00:00:00' "
+                                      "and Pol4c='Eugene' and Poznamka='první' and Sekce=1")),
+                 stored ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("Inter=1")), stored ? 1 : 0);
+        QCOMPARE(keyCounter(), 41);
+        if (answer != vbCancel) {
+            QCOMPARE(gridRows().value(QStringLiteral("1")), stored ? QStringLiteral("1|Čapek|1,5|5.3.2026|Eugene|X") : QString());
+            sameAsAFreshLoad();
+        }
+    }
+
+    // The other workstation changed the number field "Cena" into a text field: a value
+    // typed into the number box goes nowhere unseen. The user is told, the window shows
+    // the record in the new definitions, and what was typed elsewhere is stored.
+    void typeChangedMeanwhile()
+    {
+        const auto other = otherWorkstation();
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbOK);
+        updateRecord1([&](frmEditace &w) {
+            UlozDefiniceSekce(other->ws, *other->db, 1,
+                              {{QStringLiteral("Pol1"), true, false, QStringLiteral("Název"), QStringLiteral("C"), QStringLiteral("L")},
+                               {QStringLiteral("Pol2"), true, false, QStringLiteral("Cena"), QStringLiteral("C"), QStringLiteral("L")},
+                               {QStringLiteral("Pol3"), true, false, QStringLiteral("Vydáno"), QStringLiteral("D"), QStringLiteral("L")},
+                               {QStringLiteral("Pol4"), true, false, QStringLiteral("Autor"), QStringLiteral("C"), QStringLiteral("L")},
+                               {QStringLiteral("Pol5"), false, false, QStringLiteral("Skryté"), QStringLiteral("C"), QStringLiteral("L")}});
+            const QString converted = scalar(QStringLiteral("select Pol2c from Katalog where Inter=1")).toString();
+            typeOver(w, Cena, QStringLiteral("2001"));
+            typeOver(w, Autor, QStringLiteral("Eugene"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            QCOMPARE(boxes.shown().size(), size_t(1));
+            QCOMPARE(boxes.shown()[0].style, int(vbExclamation));
+            QCOMPARE(boxes.shown()[0].title, w.windowTitle());
+            QVERIFY2(boxes.shown()[0].text.contains(QStringLiteral("Cena")), qPrintable(boxes.shown()[0].text));
+            QVERIFY(!boxes.shown()[0].text.contains(QStringLiteral("Autor")));
+            // Not closed: the window shows the record again, "Cena" a text field now.
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.cmb[Cena]->property("Tag").toString(), QStringLiteral("C"));
+            QCOMPARE(boxTexts(w), (QStringList{"Čapek", converted, "5.3.2026", "Eugene"}));
+            QCOMPARE(count(QStringLiteral("Inter=1 and Pol2n=1.5 and Pol4c='Eugene'")), 1);
+            typeOver(w, Cena, QStringLiteral("2001 ks"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        // Written as text, the field keeps no number from before the change.
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol2c='2001 ks' and Pol2n is null and Pol4c='Eugene'")), 1);
+        // The overview follows the new definitions once the window has closed.
+        QTRY_COMPARE(frmPrehled::Loaded() ? gridRows().value(QStringLiteral("1")) : QString(),
+                     QStringLiteral("1|Čapek|2001 ks|5.3.2026|Eugene|X"));
+    }
+
+    // The other workstation deleted the (empty) section this one shows: a new record is
+    // refused, and the main window offers the sections that are left.
+    void newRecordAfterItsSectionWasDeleted()
+    {
+        testsupport::defineSection(3, QStringLiteral("Prázdná"), {{"Název", "C"}});
+        frmMain &main = frmMain::Form();
+        main.NactiSekce();
+        selectSection(QStringLiteral("3"));
+        frmPrehled &overview = frmPrehled::Form();
+        overview.Zobraz();
+        overview.NactiData();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const auto other = otherWorkstation();
+        SmazSekci(other->ws, *other->db, 3);
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbOK).expect(vbNo);
+        bool ran = false;
+        whenOpen([&](frmEditace &w) {
+            typeOver(w, 2, QStringLiteral("Nový"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            QCOMPARE(boxes.shown().size(), size_t(1));
+            QCOMPARE(boxes.shown()[0].style, int(vbExclamation));
+            QCOMPARE(boxes.shown()[0].title, w.windowTitle());
+            QVERIFY(w.isVisible());
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+            ran = true;
+        });
+        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuNew);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmEditace::Loaded());
+        QCOMPARE(count(QStringLiteral("Sekce=3")), 0);
+        QCOMPARE(keyCounter(), 41);
+        QTRY_VERIFY(!AktualniSekce());
+        QStringList menu;
+        for (QAction *item : main.mnuSekceX)
+            menu << item->text();
+        QCOMPARE(menu, (QStringList{"Desky", "Knihy"}));
+        QVERIFY(!main.mnuNew->isEnabled());
+        QVERIFY(!frmPrehled::Loaded());
+    }
+
+    // --- one workstation ---
+
+    // A save of one field leaves the others byte for byte: a whole number beyond a single's
+    // seven digits, a decimal typed and stored exactly, a 17-digit whole number and a note
+    // with CR LF line ends. The window and the overview show the numbers in full.
+    void untouchedValuesStayByteForByte()
+    {
+        testsupport::defineSection(4, QStringLiteral("Sklad"),
+                                   {{"Název", "C"}, {"Počet kusů", "N"}, {"Cena", "N"}, {"Kód", "N"}});
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Pol3n, Pol4n, Poznamka, Sekce) values "
+                                   "(10, 'Šroub', 16777217, 123456.78, 12345678901234567, "
+                                   "'řádek 1' || char(13, 10) || 'řádek 2', 4)"));
+        const QString raw = QStringLiteral("select typeof(Pol2n) || ':' || quote(Pol2n) || '|' || typeof(Pol3n) || ':' "
+                                           "|| quote(Pol3n) || '|' || typeof(Pol4n) || ':' || quote(Pol4n) || '|' "
+                                           "|| hex(Poznamka) from Katalog where Inter=10");
+        const QString before = scalar(raw).toString();
+        QVERIFY(before.startsWith(QStringLiteral("integer:16777217|real:123456.78|integer:12345678901234567|")));
+        frmMain &main = frmMain::Form();
+        selectSection(QStringLiteral("4"));
+        frmPrehled &overview = frmPrehled::Form();
+        overview.Zobraz();
+        overview.NactiData();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        overviewGrid(overview)->Row(1);
+        QCOMPARE(overviewGrid(overview)->RData(2), QStringLiteral("16777217"));
+        QCOMPARE(overviewGrid(overview)->RData(3), QStringLiteral("123456,78"));
+        testsupport::ScriptedBoxes boxes;
+        bool ran = false;
+        whenOpen([&](frmEditace &w) {
+            QCOMPARE(w.cmb[3]->currentText(), QStringLiteral("16777217"));
+            QCOMPARE(w.cmb[4]->currentText(), QStringLiteral("123456,78"));
+            // The list offers the value itself: picked, it is the number stored.
+            QTest::mouseClick(edit(w, 3), Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+            QCOMPARE(openedList(w.cmb[3]), QStringList{"16777217"});
+            typeOver(w, 2, QStringLiteral("Matice"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // on through the numbers
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            ran = true;
+        });
+        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmEditace::Loaded());
+        QCOMPARE(scalar(raw).toString(), before);
+        QCOMPARE(count(QStringLiteral("Inter=10 and Pol1c='Matice' and Pol3n=123456.78")), 1);
+        QCOMPARE(gridRows().value(QStringLiteral("10")).section(QLatin1Char('|'), 0, 3),
+                 QStringLiteral("10|Matice|16777217|123456,78"));
+    }
+
+    // A number typed into a box shows, once the box is left, in the form the overview
+    // shows it in, whatever the language; it is stored as typed.
+    void typedNumberInTheRegionalForm_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("decimal comma") << "1" << "12,5" << "12,5" << "12.5";
+        QTest::newRow("decimal point") << "1" << "12.5" << "12,5" << "12.5";
+        QTest::newRow("below one") << "1" << "0,5" << "0,5" << "0.5";
+        QTest::newRow("negative") << "1" << "-2,25" << "-2,25" << "-2.25";
+        QTest::newRow("grouped") << "1" << "1 000" << "1000" << "1000";
+        QTest::newRow("beyond a single") << "1" << "16777217" << "16777217" << "16777217";
+        QTest::newRow("eight digits, two decimals") << "1" << "123456,78" << "123456,78" << "123456.78";
+        QTest::newRow("no number") << "1" << "abc" << "0" << "0";
+        QTest::newRow("English") << "2" << "12,5" << "12,5" << "12.5";
+        QTest::newRow("Chinese") << "3" << "12.5" << "12,5" << "12.5";
+    }
+    void typedNumberInTheRegionalForm()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        const testsupport::LanguageFromSettings chosen(*m_folder, language);
+        testsupport::ScriptedBoxes boxes;
+        updateRecord1([&](frmEditace &w) {
+            typeOver(w, Cena, typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(w.cmb[Cena]->currentText(), shown);
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol2n=") + stored), 1);
+        QCOMPARE(gridRows().value(QStringLiteral("1")).section(QLatin1Char('|'), 2, 2), shown);
     }
 };
 

@@ -2,6 +2,7 @@
 // without any window.
 #include "catalogfixture.h"
 #include "cellentry.h"
+#include "data/attachments.h"
 #include "data/recordsave.h"
 #include "vberror.h"
 
@@ -35,10 +36,16 @@ class TestRecordSave : public QObject
                 QStringLiteral("poznámka")};
     }
 
-    qint32 save(const UkladanyZaznam &r) { return UlozZaznamDoKatalogu(*Ws, *Db, r, m_now); }
+    qint32 save(const UkladanyZaznam &r) { return UlozZaznamDoKatalogu(*Ws, *Db, r, m_now).Klic; }
 
 private Q_SLOTS:
-    void init() { m_folder = std::make_unique<testsupport::CatalogFolder>(); }
+    // Sections 1 and 2 hold the fields of record(): a text, a number and a date.
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::CatalogFolder>();
+        for (int section : {1, 2})
+            testsupport::defineSection(section, QStringLiteral("Sekce %1").arg(section), {{"Text", "C"}, {"Číslo", "N"}, {"Datum", "D"}});
+    }
     void cleanup() { m_folder.reset(); }
 
     void dateRule_data()
@@ -112,10 +119,10 @@ private Q_SLOTS:
         QFETCH(bool, readable);
         tabulix::setToday([today] { return today; });
         const auto clock = qScopeGuard([] { tabulix::setToday({}); });
-        const std::optional<QString> cell = tabulix::dateEntry(typed);
+        const std::optional<QDate> cell = tabulix::dateEntry(typed);
         QCOMPARE(cell.has_value(), readable);
         if (cell)
-            QCOMPARE(*cell, date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+            QCOMPARE(*cell, date);
         QCOMPARE(UpravDatum(typed, today), date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QString());
     }
 
@@ -166,6 +173,38 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QCOMPARE(UpravCislo(typed), shown);
+    }
+
+    // The number rule of an edit window's box: the number read as that rule reads it,
+    // shown in full in the form the overview shows numbers in.
+    void fieldNumberRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("decimal comma") << "1,5" << "1,5";
+        QTest::newRow("decimal point") << "1.5" << "1,5";
+        QTest::newRow("below one") << "0,5" << "0,5";
+        QTest::newRow("negative") << "-2,25" << "-2,25";
+        QTest::newRow("letters") << "abc" << "0";
+        QTest::newRow("empty") << "" << "0";
+        QTest::newRow("leading number only") << "12abc" << "12";
+        QTest::newRow("regional grouping") << QStringLiteral("1\u00A0234,5") << "1234,5";
+        QTest::newRow("statement behind a number") << "0 where 1=1 --" << "0";
+        QTest::newRow("hexadecimal is no number") << "&H10" << "0";
+        QTest::newRow("beyond a single's digits") << "16777217" << "16777217";
+        QTest::newRow("every digit typed") << "123456,78" << "123456,78";
+        QTest::newRow("very large") << "100000000000000000000" << "100000000000000000000";
+        QTest::newRow("beyond 1E+21") << "15e20" << "1,5E+21";
+        QTest::newRow("very small") << "0,00000001" << "1E-08";
+    }
+    void fieldNumberRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QCOMPARE(UpravCisloPole(typed), shown);
+        // Stored as typed: the literal is the very number shown.
+        QCOMPARE(vbVal(HodnotaPole({QStringLiteral("Pol2N"), QStringLiteral("N"), typed}, QDate(2026, 12, 15))),
+                 vbVal(QString(shown).replace(QLatin1Char(','), QLatin1Char('.'))));
     }
 
     // Every box's text reaches the statement as a literal of its type, whatever was typed.
@@ -333,6 +372,65 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(VbError, save(record(9, QStringLiteral("x"), QString(), QString())));
         QCOMPARE(count(QStringLiteral("1=1")), 0);
         QCOMPARE(scalar(QStringLiteral("select Inter from S_Param")).toLong(), 41);
+    }
+
+    // Whether a field to write still holds the value the window read is told exactly, by
+    // the value stored: a change that a single's seven digits, a text's case or a note's
+    // line ends would hide is a change; the same value written again, or a change of a
+    // field the save does not write, is none.
+    void changeMeanwhileToldExactly_data()
+    {
+        QTest::addColumn<QString>("column");  // what the other workstation writes
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("changed");  // what the user changed: Pol2N or the note
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("a number beyond a single's digits") << "Pol2n" << "16777216" << "16777217" << "Pol2N" << true;
+        QTest::newRow("the same number written again") << "Pol2n" << "16777217" << "16777217" << "Pol2N" << false;
+        QTest::newRow("a decimal's last digit") << "Pol2n" << "123456.78" << "123456.79" << "Pol2N" << true;
+        QTest::newRow("a number become text") << "Pol2n" << "5" << "'5 ks'" << "Pol2N" << true;
+        QTest::newRow("a note's line ends") << "Poznamka" << "'a' || char(10) || 'b'" << "'a' || char(13, 10) || 'b'"
+                                            << "Poznamka" << true;
+        QTest::newRow("a note's case") << "Poznamka" << "'karel'" << "'Karel'" << "Poznamka" << true;
+        QTest::newRow("a field not written") << "Pol1c" << "'a'" << "'b'" << "Pol2N" << false;
+    }
+    void changeMeanwhileToldExactly()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, changed);
+        QFETCH(bool, asked);
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Poznamka, Sekce) values (5, 'a', 1, 'p', 1)"));
+        Db->Execute(QStringLiteral("update Katalog set %1=%2 where Inter=5").arg(column, before));
+        // Read as the edit window reads it.
+        auto read = Db->OpenRecordset(DotazDetailu(QStringLiteral("Inter, Pol1C, Pol2N, Pol3D"), 5));
+        UkladanyZaznam r{5, false, 1,
+                         {{QStringLiteral("Pol1C"), QStringLiteral("C"), QStringLiteral("a"), (*read)[1], false},
+                          {QStringLiteral("Pol2N"), QStringLiteral("N"), QStringLiteral("7"), (*read)[2], changed == QLatin1String("Pol2N")},
+                          {QStringLiteral("Pol3D"), QStringLiteral("D"), QString(), (*read)[3], false}},
+                         QStringLiteral("nová"), (*read)[4], changed == QLatin1String("Poznamka")};
+        read.reset();
+        {
+            dao::Workspace otherWs;
+            const auto other = otherWs.OpenDatabase(m_folder->file(QStringLiteral("QIRData.mdb")));
+            other->Execute(QStringLiteral("update Katalog set %1=%2 where Inter=5").arg(column, after));
+        }
+        std::vector<StretZaznamu> questions;
+        const VysledekUlozeni result = UlozZaznamDoKatalogu(*Ws, *Db, r, m_now, [&](const StretZaznamu &stret) {
+            questions.push_back(stret);
+            return VolbaStretu::Zpet;
+        });
+        QCOMPARE(questions.size(), size_t(asked ? 1 : 0));
+        QCOMPARE(result.Stav, asked ? VysledekUlozeni::Zpet : VysledekUlozeni::Ulozen);
+        if (asked) {
+            const bool note = changed == QLatin1String("Poznamka");
+            QCOMPARE(questions[0].Pole.size(), size_t(note ? 0 : 1));
+            QCOMPARE(questions[0].Poznamka.has_value(), note);
+            QCOMPARE(count(QStringLiteral("Inter=5 and Aktualizace is null")), 1);  // nothing written
+        } else {
+            QCOMPARE(count(QStringLiteral("Inter=5 and Pol2n=7 and Aktualizace is not null")), changed == QLatin1String("Pol2N") ? 1 : 0);
+        }
     }
 
     // A field name goes into the statement bare: anything that is no catalog field is refused

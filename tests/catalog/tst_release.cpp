@@ -3,11 +3,13 @@
 // from the main window's Katalog menu.
 #include "catalogfixture.h"
 #include "common/globals.h"
+#include "common/translation.h"
 #include "data/infosettings.h"
 #include "data/release.h"
 #include "mainwindow/frmMain.h"
 #include "menudriver.h"
 #include "modaldriver.h"
+#include "msgbox.h"
 #include "net.h"
 #include "output/frmExport.h"
 #include "output/frmImport.h"
@@ -23,6 +25,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTreeView>
+#include <QScopeGuard>
 #include <QtTest>
 
 using testsupport::scalar;
@@ -118,6 +121,36 @@ struct Started {
     QString file, parameters;
 };
 
+const QString kUpdateWarning = QStringLiteral(
+    "Pozor! Chystáte se provést aktualizaci dat. Všechna aktuální data budou přepsána.\r\nPokračovat?");
+
+// Answers the update's warning, the first box, with Yes, and hands the boxes after it to
+// the answerer that was in place.
+class YesToTheWarning : public msgbox::Answerer
+{
+public:
+    YesToTheWarning() { m_previous = msgbox::setAnswerer(this); }
+    ~YesToTheWarning() override
+    {
+        if (!answered)
+            msgbox::setAnswerer(m_previous);
+    }
+    YesToTheWarning(const YesToTheWarning &) = delete;
+    YesToTheWarning &operator=(const YesToTheWarning &) = delete;
+    msgbox::Answer answer(const msgbox::Shown &box) override
+    {
+        msgbox::setAnswerer(m_previous);
+        answered = true;
+        warning = box;
+        return {vbYes, {}};
+    }
+    bool answered = false;
+    msgbox::Shown warning;
+
+private:
+    msgbox::Answerer *m_previous = nullptr;
+};
+
 }  // namespace
 
 class TestRelease : public QObject
@@ -164,8 +197,14 @@ class TestRelease : public QObject
             if (frmImport::Loaded() && frmImport::Loaded()->isVisible())
                 frmImport::Loaded()->close();
         });
+        YesToTheWarning yes;
         choose(frmMain::Form().mnuImport);
         QVERIFY(!frmImport::Loaded());
+        QVERIFY(yes.answered);
+        // In the language of the settings.
+        QCOMPARE(yes.warning.text,
+                 PrelozText(QStringLiteral("228,") + kUpdateWarning.section(QStringLiteral("\r\n"), 0, 0)) + QStringLiteral("\r\n")
+                     + PrelozText(QStringLiteral("220,Pokračovat?")));
     }
 
     void webUpdate() { runImport([](frmImport &w) { QTest::mouseClick(w.cmdInternet, Qt::LeftButton); }); }
@@ -317,18 +356,61 @@ private Q_SLOTS:
         for (int p : samples.shown)
             QVERIFY2(p >= 0 && p <= 100, qPrintable(QString::number(p)));
         // The check pass and the export pass, each rising from a small part done to all
-        // but the end; then the bar is reset.
+        // but the end; then the bar shows the run done.
+        QCOMPARE(samples.shown.takeLast(), 100);
         QList<QList<int>> passes;
         for (int p : samples.shown) {
             if (passes.isEmpty() || p < passes.last().last())
                 passes.append(QList<int>());
             passes.last() << p;
         }
-        QCOMPARE(passes.size(), 3);
+        QCOMPARE(passes.size(), 2);
         for (const QList<int> &pass : passes)
             QVERIFY2(pass.first() <= 1, qPrintable(QString::number(pass.first())));
         QCOMPARE(passes[0].last(), 99);
         QCOMPARE(passes[1].last(), 99);
+    }
+
+    // Once the run has ended, the bar says so while its message shows: all done after a
+    // release, nothing (no bar) after a failure; never a run just begun.
+    void exportBarAtTheEnd_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("bar");
+        QTest::newRow("done") << false << "Export úspěšně proveden." << "100%";
+        QTest::newRow("failed") << true << "Při vytváření katalogu došlo k chybě." << "";
+    }
+    void exportBarAtTheEnd()
+    {
+        QFETCH(bool, fails);
+        QFETCH(QString, message);
+        QFETCH(QString, bar);
+        Db->Execute(QStringLiteral("insert into Sekce (Sekce, Nazev) values (1, 'Knihy')"));
+        for (int i = 1; i <= 3; ++i)
+            Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) values (%1, 'Kniha %1', 1)").arg(i));
+        if (fails)
+            writeFile(AppPath + QStringLiteral("Internet"), "a file in the folder's place");
+        // Answers as the user who goes on, and notes the bar under each box.
+        struct BarUnderBoxes : msgbox::Answerer {
+            QStringList texts, bars;
+            QList<bool> drawn;
+            msgbox::Answer answer(const msgbox::Shown &box) override
+            {
+                const frmExport *w = frmExport::Loaded();
+                texts << box.text;
+                bars << (w ? w->picStatus->accessibleName() : QStringLiteral("?"));
+                drawn << (w && !w->picStatus->pixmap().isNull());
+                return {(box.style & 7) == vbYesNo ? vbYes : vbOK, {}};
+            }
+        } boxes;
+        msgbox::Answerer *previous = msgbox::setAnswerer(&boxes);
+        const auto restore = qScopeGuard([previous] { msgbox::setAnswerer(previous); });
+        runExport();
+        QVERIFY(!boxes.texts.isEmpty());
+        QVERIFY2(boxes.texts.last().startsWith(message), qPrintable(boxes.texts.last()));
+        QCOMPARE(boxes.bars.last(), bar);
+        QCOMPARE(boxes.drawn.last(), !bar.isEmpty());
     }
 
     // A release folder that cannot be made stops the run with a message, and the next
@@ -519,6 +601,37 @@ private Q_SLOTS:
         delete frmMain::Loaded();
         Db.reset();
         Ws.reset();
+    }
+
+    // Aktualizace katalogu warns first that the data will be overwritten: only Yes opens
+    // the update window; No leaves everything as it was, the download folder too.
+    void updateAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("yes") << int(vbYes) << true;
+        QTest::newRow("no") << int(vbNo) << false;
+    }
+    void updateAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, opens);
+        QVERIFY(QDir().mkpath(AppPath + QStringLiteral("dnload")));
+        writeFile(AppPath + QStringLiteral("dnload/old"), "an earlier attempt");
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(answer);
+        QObject scope;
+        bool opened = false;
+        testsupport::whenShown<frmImport>(&scope, [&](frmImport &w) {
+            opened = true;
+            QTest::mouseClick(w.cmdKonec[0], Qt::LeftButton);
+        });
+        choose(frmMain::Form().mnuImport);
+        QTRY_VERIFY(!frmImport::Loaded());
+        testsupport::expectBox(boxes, 0, vbYesNo | vbExclamation, QStringLiteral("Aktualizace dat"), kUpdateWarning);
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(opened, opens);
+        QCOMPARE(QFile::exists(AppPath + QStringLiteral("dnload/old")), !opens);
     }
 
     // A folder update of a newer release: the updater comes from the folder, really

@@ -393,6 +393,43 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Definice")), 120);
     }
 
+    // The check for records belongs to the deletion itself: a record that another
+    // workstation saved into the section after its row was deleted in the grid keeps the
+    // section, and the window shows it again.
+    void deleteChecksForRecordsAsItDeletes()
+    {
+        VlozSekci(*Ws, *Db, QStringLiteral("Knihy"));
+        VlozSekci(*Ws, *Db, QStringLiteral("Hudba"));
+        frmMain::Form();
+        NastavAktualniSekci(1, QStringLiteral("KNIHY"));
+        dao::Workspace otherWs;
+        const auto other = otherWs.OpenDatabase(m_folder->file(QStringLiteral("QIRData.mdb")));
+        testsupport::SavedNotices notices;
+        testsupport::ScriptedBoxes boxes;
+        inSectionsWindow([&](frmSekce &w) {
+            VarnexEditUni *e = w.VEdit;
+            QCOMPARE(gridRows(e), (QStringList{"2 Hudba X", "1 Knihy X"}));
+            clickCell(e->grid(), 1, 1);
+            boxes.expect(vbYes);
+            QTest::mouseClick(button(e, "cmdDel"), Qt::LeftButton);
+            QCOMPARE(boxes.shown().back().text, QStringLiteral("Opravdu zrušit řádek?"));
+            other->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) values (7, 'Jiná stanice', 2)"));
+            boxes.expect(vbOK);
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            QCOMPARE(boxes.shown().size(), size_t(2));
+            QCOMPARE(boxes.shown()[1].text, QStringLiteral("Pro tuto sekci jsou v katalogu navedeny záznamy. Sekci nelze zrušit"));
+            QCOMPARE(boxes.shown()[1].style & 0x70, int(vbExclamation));
+            QVERIFY(w.isVisible());
+            QCOMPARE(gridRows(e), (QStringList{"2 Hudba X", "1 Knihy X"}));
+            QVERIFY(e->LiveRow(1));
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);  // nothing left unsaved: no question
+        });
+        QVERIFY(notices.texts.isEmpty());
+        QCOMPARE(sections(), (QStringList{"1 Knihy", "2 Hudba"}));
+        QCOMPARE(count(QStringLiteral("Definice where Sekce=2")), 30);
+        QCOMPARE(count(QStringLiteral("VychoziDefinice where Sekce=2")), 30);
+    }
+
     // 250 section rows are the most; rows deleted but not saved still count, and once
     // saved and the window opened again, a row can be added.
     void atMost250Sections()
@@ -496,6 +533,61 @@ private Q_SLOTS:
         });
         QCOMPARE(sections(), (QStringList{"1 Knihy", "2 " + name, "3 " + long29}));
         QCOMPARE(frmMain::Form().mnuSekceX[0]->text(), name);
+    }
+
+    // A key with Alt or Ctrl held never opens the name's editor nor goes into it: Alt and
+    // a button's letter press that button; a letter no button has does nothing. AltGr's
+    // characters (X11 reports them with the group switch; Windows with Ctrl and Alt) type.
+    void commandKeysOnTheNameCell_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");       // the text the keyboard hands along
+        QTest::addColumn<QString>("editor");     // what the name's editor holds; "-" closed
+        QTest::addColumn<QStringList>("stored"); // the sections afterwards
+        QTest::addColumn<bool>("closes");        // the key closes the window
+        QTest::newRow("Alt+O presses OK") << int(Qt::Key_O) << int(Qt::AltModifier) << "o" << "-"
+                                          << QStringList{"1 Knihy"} << true;
+        QTest::newRow("Alt+Q, no button's") << int(Qt::Key_Q) << int(Qt::AltModifier) << "q" << "-"
+                                            << QStringList{"1 Knihy"} << false;
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "q" << "-" << QStringList{"1 Knihy"}
+                                << false;
+        QTest::newRow("AltGr on X11") << int(Qt::Key_Q) << int(Qt::GroupSwitchModifier) << "\\" << "\\"
+                                      << QStringList{"1 \\"} << false;
+        QTest::newRow("AltGr on Windows") << int(Qt::Key_V) << int(Qt::AltModifier | Qt::ControlModifier) << "@" << "@"
+                                          << QStringList{"1 @"} << false;
+    }
+    void commandKeysOnTheNameCell()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, editor);
+        QFETCH(QStringList, stored);
+        QFETCH(bool, closes);
+        addSection(1, QStringLiteral("Knihy"));
+        frmMain::Form();
+        NastavAktualniSekci(1, QStringLiteral("KNIHY"));
+        inSectionsWindow([&](frmSekce &w) {
+            VarnexEditUni *e = w.VEdit;
+            clickCell(e->grid(), 1, 1);
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(key), text,
+                                Qt::KeyboardModifiers(modifiers));
+            if (closes) {
+                // The access key presses the button as a click does, a moment later.
+                QTRY_VERIFY(!frmSekce::Loaded() || !frmSekce::Loaded()->isVisible());
+                return;
+            }
+            QTest::qWait(150);
+            QVERIFY(w.isVisible());
+            auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QCOMPARE(box ? box->text() : QStringLiteral("-"), editor);
+            QCOMPARE(e->TMatrix(1, 1), QStringLiteral("Knihy"));
+            if (box)
+                QTest::keyClick(box, Qt::Key_Return);
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        QCOMPARE(sections(), stored);
     }
 
     // The database refuses one new section: the user is told which, the window stays,

@@ -245,20 +245,26 @@ private Q_SLOTS:
         QCOMPARE(grid().WhereText(), QString());
     }
 
-    // With the overview closed there is no selection: both commands say so and do nothing.
+    // With the overview closed there is no selection and no current record: the commands
+    // on the selected records and the delete of the current one say so and do nothing.
     void overviewClosed()
     {
         frmMain &main = open();
         select(1, QStringLiteral("čaj*"));
         frmPrehled::Unload();
         testsupport::ScriptedBoxes boxes;
-        boxes.expect(vbOK).expect(vbOK);
+        boxes.expect(vbOK).expect(vbOK).expect(vbOK);
         choose(main, main.mnuDeleteAll);
         choose(main, moveItem(main, QStringLiteral("Desky")), main.mnuMoveAll);
+        choose(main, main.mnuDelete);
         const QString why = QStringLiteral("Přehled je zavřený, a proto neplatí žádný výběr. "
                                            "Otevřete přehled (Zobrazit, Přehled) a příkaz opakujte.");
         expectBox(boxes, 0, vbExclamation, deleteTitle, why);
         expectBox(boxes, 1, vbExclamation, moveTitle, why);
+        expectBox(boxes, 2, vbExclamation, QStringLiteral("Smazat záznam"),
+                  QStringLiteral("Přehled je zavřený, a proto není vybrán žádný záznam. "
+                                 "Otevřete přehled (Zobrazit, Přehled) a příkaz opakujte."));
+        QCOMPARE(boxes.shown().size(), size_t(3));
         QCOMPARE(census(), QStringLiteral("1:5 2:2 3:1 obr:5"));
     }
 

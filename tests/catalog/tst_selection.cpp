@@ -229,6 +229,18 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(w), (QStringList{"čaj*", "*100", "1.1.2000*31.12.2000"}));
     }
 
+    // Enter in a condition applies the selection, as Vybrat does.
+    void enterApplies()
+    {
+        frmVyber &w = open();
+        typeOver(w, Nazev, QStringLiteral("čaj*"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
+        QCOMPARE(grid().WhereText(), QStringLiteral("Výběr pro:  Název je čaj*"));
+        QCOMPARE(sys::beepCount(), 1);
+        QVERIFY(gridHasFocus());
+    }
+
     // Rows left empty show the whole section and leave no condition, with no message
     // even where the section has no record.
     void applyEmpty_data()
@@ -418,6 +430,50 @@ private Q_SLOTS:
         frmVyber::Form().Zobraz();
         frmVyber::Form().NactiData();
         QVERIFY(!frmVyber::Form().fraVyber->isEnabled());
+    }
+
+    // A condition applied from the rows ends with the overview: opened again from the
+    // view menu, the overview shows the whole section and the rows show no condition.
+    void conditionEndsWithTheOverview()
+    {
+        frmVyber &w = open();
+        typeOver(w, Nazev, QStringLiteral("K*"));
+        QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QCOMPARE(shownKeys(), QStringList{"3"});
+        auto *frame = qobject_cast<QMdiSubWindow *>(frmPrehled::Loaded()->parentWidget());
+        QVERIFY(frame && frame->close());
+        QVERIFY(!frmPrehled::Loaded());
+
+        frmMain &main = frmMain::Form();
+        testsupport::chooseFromMenu(main.mnuZobraz, nullptr, main.mnuZobrazPrehled);
+        QVERIFY(frmPrehled::Loaded());
+        QVERIFY(overviewSettled());
+        QCOMPARE(shownKeys().size(), 7);
+        QCOMPARE(grid().WhereText(), QString());
+        QCOMPARE(rowTexts(w), (QStringList{"", "", ""}));
+        QCOMPARE(w.Podminka(), QString());
+        QVERIFY(w.fraVyber->isEnabled());
+        // What the rows show now is in force again once applied.
+        typeOver(w, Cena, QStringLiteral("300"));
+        QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QCOMPARE(shownKeys(), QStringList{"2"});
+        QCOMPARE(rowTexts(w), (QStringList{"", "300", ""}));
+    }
+
+    // A condition the grid's own header menu puts in force is not the rows': they show
+    // none rather than one that does not hold.
+    void gridSelectionEmptiesTheRows()
+    {
+        frmVyber &w = open();
+        typeOver(w, Nazev, QStringLiteral("K*"));
+        QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QCOMPARE(shownKeys(), QStringList{"3"});
+        // The grid's "Zrušit výběr" from its header menu.
+        whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("mnuZrusVyber")); });
+        clickCell(grid().grid(), 0, 1, Qt::RightButton);
+        QTRY_COMPARE(shownKeys().size(), 7);
+        QCOMPARE(rowTexts(w), (QStringList{"", "", ""}));
+        QCOMPARE(w.Podminka(), QString());
     }
 
     // A row's list: the distinct values of its field among the records meeting the

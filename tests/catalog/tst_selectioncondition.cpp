@@ -314,8 +314,9 @@ private Q_SLOTS:
         // The edit window's: the whole section, a date as it is stored.
         QCOMPARE(DotazSeznamuVyberu(3, c[3], QString(), DatumSeznamu::Ulozene),
                  QStringLiteral("select distinct Pol3D as vyber from Katalog Where sekce=3 order by Pol3D"));
+        // A number as it is stored, not in its column's single precision.
         QCOMPARE(DotazSeznamuVyberu(3, c[2], QStringLiteral(" "), DatumSeznamu::Ulozene),
-                 QStringLiteral("select distinct Pol2N as vyber from Katalog Where sekce=3 order by Pol2N"));
+                 QStringLiteral("select distinct +Pol2N as vyber from Katalog Where sekce=3 order by +Pol2N"));
     }
 
     void listItems_data()

@@ -11,12 +11,16 @@
 #include "modaldriver.h"
 #include "setup/frmMajitel.h"
 #include "setup/frmNastav.h"
+#include "setup/frmSekce.h"
 #include "system.h"
 #include "overviewgrid.h"
 #include "data/currentoverview.h"
 #include "typing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeySequence>
+#include <QSet>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +54,64 @@ class TestSetup : public QObject
     }
 
 private Q_SLOTS:
+    // The access keys of every button of a setup window in the language chosen (their
+    // captions' "&"), and that no letter serves twice in the window.
+    void accessKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("keys");
+        const QString czech = QStringLiteral("cmdEnd=Alt+K cmdOK=Alt+O");
+        const QString other = QStringLiteral("cmdEnd=Alt+C cmdOK=Alt+O");
+        for (const auto &[language, name, end] : {std::tuple{"1", "Czech", czech}, std::tuple{"2", "English", other},
+                                                   std::tuple{"3", "Chinese", other}}) {
+            const QString save = QLatin1String(language) == QLatin1String("1") ? QStringLiteral(" cmdSave=Alt+U")
+                                                                                : QStringLiteral(" cmdSave=Alt+S");
+            QTest::addRow("%s sections", name) << language << "frmSekce" << end + save;
+            QTest::addRow("%s owner", name) << language << "frmMajitel" << end + save;
+            QTest::addRow("%s settings", name) << language << "frmNastav" << end;
+        }
+    }
+    void accessKeys()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, window);
+        QFETCH(QString, keys);
+        testsupport::defineSection(1, QStringLiteral("Knihy"), {{"Název", "C"}});
+        NastavAktualniSekci(1, QStringLiteral("KNIHY"));
+        const testsupport::LanguageFromSettings chosen(*m_folder, language);
+        QStringList mine;
+        QStringList all;
+        // The window as it shows, translated.
+        const auto look = [&](QDialog &w) {
+            for (QAbstractButton *b : w.findChildren<QAbstractButton *>()) {
+                const QString key = QKeySequence::mnemonic(b->text()).toString();
+                if (key.isEmpty())
+                    continue;
+                all << key;
+                if (b->objectName().startsWith(QLatin1String("cmd")) && b->parentWidget() == &w)
+                    mine << b->objectName() + QLatin1Char('=') + key;
+            }
+            for (QLabel *l : w.findChildren<QLabel *>())
+                if (l->buddy() && !QKeySequence::mnemonic(l->text()).isEmpty())
+                    all << QKeySequence::mnemonic(l->text()).toString();
+            w.close();
+        };
+        if (window == QLatin1String("frmSekce")) {
+            whenShown<frmSekce>(m_scope.get(), look);
+            frmSekce::Form().Zobraz();
+        } else if (window == QLatin1String("frmMajitel")) {
+            whenShown<frmMajitel>(m_scope.get(), look);
+            frmMajitel::Form().Zobraz();
+        } else {
+            whenShown<frmNastav>(m_scope.get(), look);
+            frmNastav::Form().Zobraz();
+        }
+        mine.sort();
+        QCOMPARE(mine.join(QLatin1Char(' ')), keys);
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), all.size());
+    }
+
     void init()
     {
         m_scope = std::make_unique<QObject>();

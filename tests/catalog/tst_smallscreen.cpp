@@ -228,7 +228,11 @@ private Q_SLOTS:
         opens(QStringLiteral("frmNastav"), [&] { chooseFromMenu({main.mnuSys, main.mnuNastav}, main.mnuNastAplikace); });
         opens(QStringLiteral("frmMajitel"), [&] { chooseFromMenu(main.mnuSys, nullptr, main.mnuMajitel); });
         opens(QStringLiteral("frmExport"), [&] { chooseFromMenu(main.mnuKatalog, nullptr, main.mnuExport); });
-        opens(QStringLiteral("frmImport"), [&] { chooseFromMenu(main.mnuKatalog, nullptr, main.mnuImport); });
+        {
+            ScriptedBoxes boxes;
+            boxes.expect(vbYes);  // the data will be overwritten: go on
+            opens(QStringLiteral("frmImport"), [&] { chooseFromMenu(main.mnuKatalog, nullptr, main.mnuImport); });
+        }
         opens(QStringLiteral("frmLogo"), [&] { chooseFromMenu(main.mnuAplikace, nullptr, main.mnuApl); });
     }
 };

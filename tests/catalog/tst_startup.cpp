@@ -49,9 +49,10 @@ const QString kNoName =
 const QString kWrongPassword = QStringLiteral("0|Login|Špatně zadané heslo.");
 const QString kNameTooLong = QStringLiteral("48|Nastavení prostředí|Název stanice může mít nejvýše 30 znaků.");
 
+// The confirmation of the name: one blank between the texts, however the name was typed.
 QString nameSet(const QString &name)
 {
-    return QStringLiteral("64|Nastavení prostředí|Stanice  ") + name + QStringLiteral("  byla nastavena.");
+    return QStringLiteral("64|Nastavení prostředí|Stanice ") + name.trimmed() + QStringLiteral(" byla nastavena.");
 }
 
 QString settingsFile()
@@ -991,8 +992,12 @@ private Q_SLOTS:
         QTest::newRow("login closed with Escape ends") << "True" << "Pokladna" << "'tajne'" << QStringList{"ok"}
                                                        << QStringList{"password x", "ok", "escape"} << 0
                                                        << QStringList{kWrongPassword} << QString() << "Pokladna";
-        QTest::newRow("no password in the catalog: none confirms")
-            << "True" << "Pokladna" << "null" << QStringList{"ok", "ok"} << QStringList{"ok", "password tajne", "ok", "cancel"} << 0
+        QTest::newRow("no password in the catalog: an empty box confirms")
+            << "True" << "Pokladna" << "null" << QStringList() << QStringList{"user eva", "ok"} << -1 << QStringList() << "eva"
+            << "Pokladna";
+        QTest::newRow("no password in the catalog: a typed one does not")
+            << "True" << "Pokladna" << "null" << QStringList{"ok", "ok"}
+            << QStringList{"password tajne", "ok", "password x", "enter", "cancel"} << 0
             << QStringList{kWrongPassword, kWrongPassword} << QString() << "Pokladna";
         QTest::newRow("an empty password in the catalog: an empty box confirms")
             << "True" << "Pokladna" << "''" << QStringList() << QStringList{"user eva", "ok"} << -1 << QStringList() << "eva"

@@ -179,6 +179,32 @@ private Q_SLOTS:
         QCOMPARE(PrelozText(QStringLiteral("3,výchozí")), QStringLiteral("four"));
         QCOMPARE(PrelozText(QStringLiteral("4,výchozí")), QStringLiteral("výchozí"));
     }
+
+    // Texts joined around a name: one blank between each two, whatever blanks the
+    // messages or the name bring at the joins.
+    void joinedTexts_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a name between two messages")
+            << QStringList{"Stanice", "Stanice 😀 Č", "byla nastavena."} << "Stanice Stanice 😀 Č byla nastavena.";
+        QTest::newRow("a name typed with blanks") << QStringList{"Stanice", "  Sklad 2 ", "byla nastavena."}
+                                                  << "Stanice Sklad 2 byla nastavena.";
+        QTest::newRow("after a full-width colon") << QStringList{"查看：", "obrazek005.jpg"} << "查看： obrazek005.jpg";
+        QTest::newRow("messages ending and starting with blanks")
+            << QStringList{"Položky ", "'Cena'", " jsou mimo."} << "Položky 'Cena' jsou mimo.";
+        QTest::newRow("an empty text") << QStringList{"Zobrazení:", "", "foto.jpg"} << "Zobrazení: foto.jpg";
+    }
+    void joinedTexts()
+    {
+        QFETCH(QStringList, texts);
+        QString joined;
+        if (texts.size() == 2)
+            joined = SpojTexty({texts[0], texts[1]});
+        else
+            joined = SpojTexty({texts[0], texts[1], texts[2]});
+        QTEST(joined, "line");
+    }
 };
 
 QTEST_MAIN(TestTranslation)

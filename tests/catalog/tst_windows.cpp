@@ -88,13 +88,13 @@ private Q_SLOTS:
         qputenv("USER", saved);
         QCOMPARE(login.txtUserName->text(), QStringLiteral("jana.nováková"));
         QCOMPARE(login.windowTitle(), QStringLiteral("Login"));
-        QCOMPARE(login.cmdOK->text(), QStringLiteral("OK"));
+        QCOMPARE(login.cmdOK->text(), QStringLiteral("&OK"));
         QCOMPARE(login.cmdStorno->text(), QStringLiteral("Storno"));
         QCOMPARE(login.txtPassword->echoMode(), QLineEdit::Password);
         QVERIFY(!login.Potvrzeno);
     }
 
-    // The typed password against S_Param.Heslo; a Null one is never matched.
+    // The typed password against S_Param.Heslo; a Null one is the empty password.
     void password_data()
     {
         QTest::addColumn<QString>("heslo");
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QTest::newRow("case counts") << "Heslo" << "heslo" << false;
         QTest::newRow("empty password, empty box") << "" << "" << true;
         QTest::newRow("empty password, something typed") << "" << "x" << false;
-        QTest::newRow("Null, empty box") << QString() << "" << false;
+        QTest::newRow("Null, empty box") << QString() << "" << true;
         QTest::newRow("Null, the word null") << QString() << "null" << false;
     }
     void password()

@@ -48,10 +48,10 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
         QFETCH(QString, stored);
-        const std::optional<QString> result = tabulix::dateEntry(typed);
+        const std::optional<QDate> result = tabulix::dateEntry(typed);
         QCOMPARE(result.has_value(), accepted);
         if (accepted)
-            QCOMPARE(*result, stored);
+            QCOMPARE(result->isValid() ? result->toString(QStringLiteral("dd.MM.yyyy")) : QString(), stored);
     }
 
     void numbers_data()

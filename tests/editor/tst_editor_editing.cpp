@@ -673,6 +673,44 @@ private Q_SLOTS:
         }
     }
 
+    // F4 and Alt+Down open a code list, on the grid's cell and in its open box alike,
+    // and the current cell stays; plain Down in the box still goes to the next row.
+    void codeListKeysOpenTheList_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("boxOpenFirst");
+        QTest::newRow("F4 on the cell") << int(Qt::Key_F4) << int(Qt::NoModifier) << false;
+        QTest::newRow("Alt+Down on the cell") << int(Qt::Key_Down) << int(Qt::AltModifier) << false;
+        QTest::newRow("F4 in the box") << int(Qt::Key_F4) << int(Qt::NoModifier) << true;
+        QTest::newRow("Alt+Down in the box") << int(Qt::Key_Down) << int(Qt::AltModifier) << true;
+    }
+    void codeListKeysOpenTheList()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, boxOpenFirst);
+        open([](TestHost &h) { h.nameCodeList = true; });
+        for (const char *name : {"Praha", "Brno"})
+            e->CiselnikNapln(1, QString::fromUtf8(name), QString::fromUtf8(name).left(3).toUpper());
+        auto *box = e->findChild<QComboBox *>(QStringLiteral("cmbEdit"));
+        startAt(e, 1, 1);
+        if (boxOpenFirst) {
+            QTest::keyClick(g->view(), Qt::Key_Return);
+            QVERIFY(box->isVisible());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(box->view()->isVisible());
+        QVERIFY(e->Editing());
+        QCOMPARE(e->Row(), 1);
+        QCOMPARE(box->count(), 2);
+        QTest::keyClick(box->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!box->view()->isVisible());
+        QTest::keyClick(box, Qt::Key_Down);
+        QVERIFY(!e->Editing());
+        QCOMPARE(e->Row(), 2);
+    }
+
     void codeListBox()
     {
         open([](TestHost &h) { h.nameCodeList = true; });

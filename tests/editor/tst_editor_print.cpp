@@ -216,6 +216,88 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(pdf()));
     }
 
+    // Every column prints as the grid shows it: the price right-aligned and the date
+    // centred, their heads too, in the preview and on paper. A number wider than its
+    // column never prints cut to another value: it shows "#" as a spreadsheet does,
+    // while a long name is cut with "..".
+    void columnsKeepTheirAlignment()
+    {
+        m_host = std::make_unique<TestHost>();
+        m_host->setWindowTitle(QStringLiteral("Sklad"));
+        m_host->defineColumns(2);
+        e = m_host->VEdit;
+        const QStringList prices{"7,5", "1250,75", "3", "1234567890123456789", "-12,5"};
+        const QStringList dates{"1.2.2024", "01.02.2024", "1.12.2024", "3.3.2024", "12.12.2024"};
+        QStringList rows;
+        for (int i = 0; i < prices.size(); ++i)
+            rows << joinRow({QString::number(i + 1), QStringLiteral("Zboží %1").arg(i + 1), prices[i], dates[i],
+                             QStringLiteral("A"), QStringLiteral("X")});
+        rows << joinRow({QStringLiteral("9"), QStringLiteral("Zboží s velmi dlouhým názvem, který se nevejde"),
+                         QStringLiteral("1"), QStringLiteral("1.1.2024"), QStringLiteral("A"), QStringLiteral("X")});
+        m_host->fill(rows, int(rows.size()));
+        QVERIFY(m_host->showActive());
+        preview([&](frmTisk &f) { printToPdf(f, true, 1, 1); });
+        QVERIFY(QFile::exists(pdf()));
+        if (!pdftools::available())
+            QSKIP("poppler-utils (pdftotext) missing");
+        const QStringList lines = pdftools::pageText(pdf(), 1).split(QLatin1Char('\n'));
+        const auto lineWith = [&](const QString &text) {
+            for (const QString &line : lines)
+                if (line.contains(text))
+                    return line;
+            return QString();
+        };
+        // Where each value ends (right-aligned) and where its middle is (centred), in
+        // the characters of the laid-out text.
+        QList<qsizetype> ends, middles;
+        for (int i : {0, 1, 2, 4}) {
+            const QString line = lineWith(QStringLiteral("Zboží %1 ").arg(i + 1));
+            QVERIFY2(line.contains(prices[i]) && line.contains(dates[i]), qPrintable(line));
+            ends << line.lastIndexOf(QLatin1Char(' ') + prices[i] + QLatin1Char(' ')) + 1 + prices[i].size();
+            middles << line.indexOf(dates[i]) * 2 + dates[i].size();
+        }
+        for (qsizetype end : ends)
+            QVERIFY2(std::abs(end - ends.front()) <= 1, qPrintable(lines.join(QLatin1Char('\n'))));
+        // The price's head ends where the prices end (in bold, its letters are wider than
+        // the laid-out text's columns tell).
+        const QList<pdftools::Word> words = pdftools::pageWords(pdf(), 1);
+        double headEnd = -1, priceEnd = -1;
+        for (const pdftools::Word &w : words) {
+            if (w.text == QStringLiteral("Cena"))
+                headEnd = w.xMax;
+            else if (w.text == prices[1])
+                priceEnd = w.xMax;
+        }
+        QVERIFY2(headEnd > 0 && std::abs(headEnd - priceEnd) < 1, qPrintable(QStringLiteral("%1 / %2").arg(headEnd).arg(priceEnd)));
+        for (qsizetype middle : middles)
+            QVERIFY2(std::abs(middle - middles.front()) <= 2, qPrintable(lines.join(QLatin1Char('\n'))));
+        // The number too wide: "#" across its column, nothing of its digits.
+        const QString wide = lineWith(QStringLiteral("Zboží 4 "));
+        QVERIFY2(wide.contains(QStringLiteral("####")), qPrintable(wide));
+        QVERIFY2(!wide.contains(QStringLiteral("123")) && !wide.contains(QStringLiteral("..")), qPrintable(wide));
+        // The long name keeps its cut.
+        QVERIFY(lineWith(QStringLiteral("Zboží s velmi")).contains(QStringLiteral("..")));
+    }
+
+    // The question about columns past the paper's edge belongs to the print: answered
+    // before the preview, it is not asked again when the pages go to the printer.
+    void tooWideListingAsksOnce()
+    {
+        open(5);
+        e->ColWidth(3, 12000);
+        m_boxes.expect(vbYes);
+        preview([&](frmTisk &f) {
+            QCOMPARE(m_boxes.shown().size(), size_t(1));
+            printToPdf(f, true, 1, 1);
+            QVERIFY(m_request);
+        });
+        QCOMPARE(m_boxes.shown().size(), size_t(1));
+        QVERIFY(QFile::exists(pdf()));
+        if (!pdftools::available())
+            QSKIP("poppler-utils (pdftotext) missing");
+        QVERIFY(pdftools::pageText(pdf(), 1).contains(QStringLiteral("Zboží číslo 5")));
+    }
+
     void tooWideListingAsks_data()
     {
         QTest::addColumn<int>("answer");
@@ -367,6 +449,43 @@ private Q_SLOTS:
             f.resize(800, 700);
             QCOMPARE(f.fra->width(), frame.width() + 100);
             QCOMPARE(f.fra->height(), frame.height() + 100);
+        });
+    }
+
+    // Enter in a box of the settings presses OK: the values are taken and the dialog goes.
+    void enterInASettingsBoxPressesOK_data()
+    {
+        QTest::addColumn<bool>("inHeading");
+        QTest::newRow("heading") << true;
+        QTest::newRow("font size") << false;
+    }
+    void enterInASettingsBoxPressesOK()
+    {
+        QFETCH(bool, inHeading);
+        open(150);
+        preview([&](frmTisk &f) {
+            bool closed = false;
+            whenDialogOpens([&](QDialog *dialog) {
+                auto *s = qobject_cast<frmNastav *>(dialog);
+                const auto close = qScopeGuard([dialog] {
+                    if (dialog->isVisible())
+                        dialog->reject();
+                });
+                QVERIFY(s);
+                s->txtNadpis->setFocus();
+                QTest::keyClicks(s->txtNadpis, QStringLiteral("Sklad"));
+                s->cmbPismo->lineEdit()->setFocus();
+                QTest::keyClick(s->cmbPismo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(s->cmbPismo->lineEdit(), QStringLiteral("12"));
+                QWidget *box = inHeading ? static_cast<QWidget *>(s->txtNadpis) : s->cmbPismo->lineEdit();
+                box->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                closed = !s->isVisible();
+            });
+            click(f.cmdNastav);
+            QVERIFY(closed);
+            QCOMPARE(f.Pismo, quint8(12));
+            QVERIFY(f.Nadpis.endsWith(QStringLiteral("Sklad")));
         });
     }
 

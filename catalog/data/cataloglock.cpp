@@ -1,0 +1,22 @@
+#include "data/cataloglock.h"
+
+#include "dao.h"
+
+KratkeCekani::KratkeCekani(dao::Database &db, int ms)
+    : m_db(db),
+      m_obvykle(int(db.OpenRecordset(QStringLiteral("pragma busy_timeout"), dao::dbOpenForwardOnly)->Fields(0).Value().toLong()))
+{
+    m_db.StopWhen({}, ms);
+}
+
+KratkeCekani::~KratkeCekani()
+{
+    if (m_db.IsOpen())
+        m_db.StopWhen({}, m_obvykle);
+}
+
+void ZamkniProZapis(dao::Database &db)
+{
+    // A write that changes nothing takes the write lock as any write does.
+    db.Execute(QStringLiteral("Delete * from S_Grid where 1 = 0"));
+}

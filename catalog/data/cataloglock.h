@@ -1,0 +1,27 @@
+#pragma once
+
+namespace dao { class Database; }
+
+// Another program's or workstation's hold on the catalog, met without standing still.
+
+// While it lives, a statement on `db` waits at most `ms` for another connection's lock
+// instead of the connection's usual wait, so that a read that can be tried again later,
+// or a command that can be refused, does not freeze the window; afterwards the usual wait
+// holds again.
+class KratkeCekani
+{
+public:
+    KratkeCekani(dao::Database &db, int ms);
+    ~KratkeCekani();
+    KratkeCekani(const KratkeCekani &) = delete;
+    KratkeCekani &operator=(const KratkeCekani &) = delete;
+
+private:
+    dao::Database &m_db;
+    int m_obvykle;  // the usual wait, ms
+};
+
+// Takes the catalog for writing now, inside the transaction open on `db`, rather than at
+// the transaction's first write: from here on no other connection writes until it ends.
+// Raises the engine's error: 3218 when another holds the catalog.
+void ZamkniProZapis(dao::Database &db);
