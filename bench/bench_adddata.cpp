@@ -1,9 +1,10 @@
 // Figures for the table editor control: AddData of many rows of 12 columns and the first
 // paint, compared with filling a plain QStandardItemModel shown in a QTableView in the
 // same run; then scrolling and cell reads, which must not grow with the row count.
-// bench_adddata [--rows N]
+// bench_adddata [--rows N]; each figure on a line of its own, "name: value unit".
 #include "VarnexEditUni.h"
 #include "benchmemory.h"
+#include "benchsupport.h"
 #include "grid.h"
 
 #include <QApplication>
@@ -79,8 +80,10 @@ int main(int argc, char **argv)
     const QPixmap first = host.grab();
     const double controlMs = double(timer.nsecsElapsed()) / 1e6;
     const double controlMb = residentMb() - before;
-    std::printf("  control:   AddData %9.1f ms, with first paint %9.1f ms, memory +%.0f MB, process peak %.0f MB\n",
-                fillMs, controlMs, controlMb, peakMb());
+    print("adddata_fill", fillMs, "ms");
+    print("adddata_with_first_paint", controlMs, "ms");
+    print("adddata_memory", controlMb, "MB");
+    print("adddata_process_peak_memory", peakMb(), "MB");
 
     // Scrolling and reads: the same time per step whatever the row.
     FlexGrid *grid = edit->grid();
@@ -90,15 +93,17 @@ int main(int argc, char **argv)
         grid->setTopRow(1 + int(QRandomGenerator::global()->bounded(rows - 40)));
         grid->repaint();
     }
-    std::printf("  control:   scroll and repaint %9.3f ms per step\n", double(timer.nsecsElapsed()) / 1e6 / kScrolls);
+    print("adddata_scroll_and_repaint_step", double(timer.nsecsElapsed()) / 1e6 / kScrolls, "ms");
     for (int part : {0, 1}) {
         const int base = part == 0 ? 1 : rows - 1000;
         timer.restart();
         qsizetype total = 0;
         for (int i = 0; i < 1000000; ++i)
             total += edit->TMatrix(base + i % 1000, i % kCols).size();
-        std::printf("  control:   TMatrix near row %7d %9.1f ns per read (%lld)\n", base,
-                    double(timer.nsecsElapsed()) / 1e6, static_cast<long long>(total));
+        if (total == 0)
+            return 1;
+        print(part == 0 ? "adddata_tmatrix_read_first_rows" : "adddata_tmatrix_read_last_rows",
+              double(timer.nsecsElapsed()) / 1e6, "ns");
     }
 
     // --- a plain model in the same run ---
@@ -119,8 +124,8 @@ int main(int argc, char **argv)
     view.repaint();
     const QPixmap plain = view.grab();
     const double plainMs = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("  plain QStandardItemModel + QTableView, with first paint %9.1f ms, memory +%.0f MB\n", plainMs,
-                residentMb() - beforePlain);
-    std::printf("  ratio control / plain: %.2f\n", controlMs / plainMs);
+    print("plain_qt_with_first_paint", plainMs, "ms");
+    print("plain_qt_memory", residentMb() - beforePlain, "MB");
+    print("adddata_to_plain_ratio", controlMs / plainMs, "x");
     return first.isNull() || plain.isNull() ? 1 : 0;
 }

@@ -75,6 +75,10 @@ int main(int argc, char **argv)
 
         const QString backupFile = folder + QStringLiteral("/QIRData.mdb");
         const auto restoreOnce = [&] {
+            // The windows store their column layouts as they close, before every restore.
+            db->Execute(QStringLiteral("delete from S_Grid"));
+            db->Execute(QStringLiteral("insert into S_Grid (Tridit, Nazev, Zarovnani, ColWidth, ColName, GridName, Login) "
+                                       "values (0, 'Název', 'L', 2400, 'Pol1c', 'frmPrehled_Sekce1', 'PC1')"));
             return seconds([&] {
                 const QString prepared = PripravObnovu(backupFile, catalog, OSKAL_VERSION_MAJOR, OSKAL_VERSION_MINOR);
                 VymenKatalog(ws, db, prepared);

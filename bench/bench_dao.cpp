@@ -1,6 +1,9 @@
 // Figures for the data layer: writing records through Database::Execute, and reading
-// them through a Recordset compared with the same loop on the bare SQLite API.
+// them through a Recordset, each beside the same loop on the bare SQLite API in the same
+// run (the median of three runs each); every figure a line, "name: value unit", and
+// each layer figure's ratio to its bare one. The goal: no ratio above 1.5.
 // bench_dao [--records N] [--sections K] [--upg PATH]
+#include "benchsupport.h"
 #include "gencatalog.h"
 #include "jetsql.h"
 
@@ -20,27 +23,14 @@ namespace {
 
 constexpr int kRuns = 3;
 
-struct Figure {
-    double min = 0;
-    double median = 0;
-};
-
 // Runs the measurement kRuns times; each call returns its own time in ms, so that a run
-// can leave its preparation out.
-Figure measure(const std::function<double()> &run)
+// can leave its preparation out. The median of the runs.
+double measure(const std::function<double()> &run)
 {
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i)
         times.push_back(run());
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
-}
-
-void print(const char *what, const Figure &f, int records)
-{
-    std::printf("  %-58s min %9.1f ms  median %9.1f ms  (%.2f us/record)\n", what, f.min, f.median,
-                records ? f.median * 1000.0 / records : 0.0);
-    std::fflush(stdout);
+    return median(times);
 }
 
 [[noreturn]] void fail(const QString &text)
@@ -57,11 +47,18 @@ void copyFresh(const QString &upg, const QString &target)
     QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
 }
 
+int rawCollate(void *, int aLen, const void *a, int bLen, const void *b)
+{
+    return jet::collateUtf8(static_cast<const char *>(a), aLen, static_cast<const char *>(b), bLen);
+}
+
+// A bare connection with the one rule a sorted read needs: the texts' Czech order.
 sqlite3 *openRaw(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK)
         fail(QStringLiteral("sqlite3_open_v2 %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
+    sqlite3_create_collation(db, jet::kCollationName, SQLITE_UTF8, nullptr, rawCollate);
     return db;
 }
 
@@ -137,11 +134,11 @@ Variant rawDate(const char *s, int n)
     return text;
 }
 
-StreamResult streamRaw(sqlite3 *db, QStringList *keep, int keepCount)
+StreamResult streamRaw(sqlite3 *db, const QString &query, QStringList *keep, int keepCount)
 {
     StreamResult r;
     sqlite3_stmt *stmt = nullptr;
-    const QByteArray sql = kStreamSql.toUtf8();
+    const QByteArray sql = query.toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
         fail(QString::fromUtf8(sqlite3_errmsg(db)));
     const int columns = sqlite3_column_count(stmt);
@@ -223,7 +220,6 @@ int main(int argc, char **argv)
 
     try {
         // ---- writing: the generator's record loop alone, in one transaction
-        std::printf("writing\n");
         const QString writePath = dir.filePath(QStringLiteral("write.upg"));
         const auto freshWithSections = [&](dao::Workspace &ws) {
             copyFresh(upg, writePath);
@@ -233,7 +229,7 @@ int main(int argc, char **argv)
             trans.Commit();
             return db;
         };
-        const Figure insert = measure([&] {
+        const double insert = measure([&] {
             dao::Workspace ws;
             std::unique_ptr<dao::Database> db = freshWithSections(ws);
             QElapsedTimer t;
@@ -241,29 +237,27 @@ int main(int argc, char **argv)
             dao::Transaction trans(ws);
             GenerateRecords(*db, options);
             trans.Commit();
-            const double ms = t.nsecsElapsed() / 1e6;
+            const double ms = msSince(t);
             db->Close();
             return ms;
         });
-        print("a. GenerateRecords: Execute + CSQL, one transaction", insert, n);
 
         // Where that time goes: the statements' texts, then the same texts run by the layer
         // and by the bare API (prepare, step, finalize each).
-        const Figure building = measure([&] {
+        const double building = measure([&] {
             QElapsedTimer t;
             t.start();
             qint64 characters = 0;
             RecordGenerator generator(options);
             while (!generator.atEnd())
                 characters += generator.next().size();
-            const double ms = t.nsecsElapsed() / 1e6;
+            const double ms = msSince(t);
             if (characters == 0)
                 fail(QStringLiteral("no statements"));
             return ms;
         });
-        print("   of it: building the INSERT texts (RecordGenerator)", building, n);
         const std::vector<QString> statements = insertStatements(options);
-        const Figure layerExec = measure([&] {
+        const double layerExec = measure([&] {
             dao::Workspace ws;
             std::unique_ptr<dao::Database> db = freshWithSections(ws);
             QElapsedTimer t;
@@ -272,12 +266,11 @@ int main(int argc, char **argv)
             for (const QString &sql : statements)
                 db->Execute(sql);
             trans.Commit();
-            const double ms = t.nsecsElapsed() / 1e6;
+            const double ms = msSince(t);
             db->Close();
             return ms;
         });
-        print("   the same texts through Database::Execute", layerExec, n);
-        const Figure rawExecFigure = measure([&] {
+        const double rawExecuted = measure([&] {
             {
                 dao::Workspace ws;
                 freshWithSections(ws)->Close();
@@ -295,27 +288,33 @@ int main(int argc, char **argv)
                 sqlite3_finalize(stmt);
             }
             rawExec(db, "COMMIT");
-            const double ms = t.nsecsElapsed() / 1e6;
+            const double ms = msSince(t);
             sqlite3_close_v2(db);
             return ms;
         });
-        print("   the same texts through sqlite3_prepare_v2/step", rawExecFigure, n);
         // The layer's share that SQLite does not have: the statement rewriting.
-        const Figure rewriting = measure([&] {
+        const double rewriting = measure([&] {
             QElapsedTimer t;
             t.start();
             qint64 characters = 0;
             for (const QString &sql : statements)
                 characters += jet::rewrite(sql).sql.size();
-            const double ms = t.nsecsElapsed() / 1e6;
+            const double ms = msSince(t);
             if (characters == 0)
                 fail(QStringLiteral("nothing rewritten"));
             return ms;
         });
-        print("   of Execute: jet::rewrite of the same texts", rewriting, n);
+        // The generator's loop makes its texts as it goes; the bare API gets them made.
+        print("dao_generate_records", insert, "ms");
+        print("bare_build_and_prepare_step", building + rawExecuted, "ms");
+        print("dao_generate_records_ratio", insert / (building + rawExecuted), "x");
+        print("dao_execute", layerExec, "ms");
+        print("bare_prepare_step", rawExecuted, "ms");
+        print("dao_execute_ratio", layerExec / rawExecuted, "x");
+        print("dao_execute_of_it_rewrite", rewriting, "ms");
+        print("dao_build_insert_texts", building, "ms");
 
         // ---- reading
-        std::printf("reading\n");
         const QString readPath = dir.filePath(QStringLiteral("read.upg"));
         CreateCatalogFile(upg, readPath, options);
         dao::Workspace ws;
@@ -323,54 +322,66 @@ int main(int argc, char **argv)
         sqlite3 *raw = openRaw(readPath, SQLITE_OPEN_READONLY);
 
         // Both loops must build the same rows before their times mean anything.
-        QStringList layerRows, rawRows;
-        const int compared = std::min(n, 1000);
-        streamLayer(*db, kStreamSql, dao::dbOpenDynaset, &layerRows, compared);
-        streamRaw(raw, &rawRows, compared);
-        if (layerRows.size() != compared || layerRows != rawRows) {
-            for (qsizetype i = 0; i < std::min(layerRows.size(), rawRows.size()); ++i)
-                if (layerRows[i] != rawRows[i])
-                    fail(QStringLiteral("rows differ at %1:\n  layer %2\n  raw   %3").arg(i).arg(layerRows[i], rawRows[i]));
-            fail(QStringLiteral("row counts differ: layer %1, raw %2").arg(layerRows.size()).arg(rawRows.size()));
-        }
-        std::printf("  the first %d rows are the same both ways, e.g.\n    %s\n", compared,
-                    qPrintable(QString(layerRows.front()).replace(QLatin1Char('\t'), QLatin1String(" | "))));
-
-        const auto timed = [n](const std::function<StreamResult()> &f) {
-            return [f, n] {
-                QElapsedTimer t;
-                t.start();
-                const StreamResult r = f();
-                const double ms = t.nsecsElapsed() / 1e6;
-                if (r.rows != n || r.characters == 0)
-                    fail(QStringLiteral("read %1 rows, not %2").arg(r.rows).arg(n));
-                return ms;
-            };
-        };
-        const Figure layer = measure(timed([&] { return streamLayer(*db, kStreamSql, dao::dbOpenDynaset, nullptr, 0); }));
-        print("b. Recordset (dynaset), 10 fields to text, order by Inter", layer, n);
-        const Figure rawRead = measure(timed([&] { return streamRaw(raw, nullptr, 0); }));
-        print("   bare SQLite API, the same conversions", rawRead, n);
-        std::printf("  ratio layer/raw (medians): %.2f (goal <= 1.5)\n", layer.median / rawRead.median);
-        const Figure forward =
-            measure(timed([&] { return streamLayer(*db, kStreamSql, dao::dbOpenForwardOnly, nullptr, 0); }));
-        print("   Recordset (forward only), the same", forward, n);
-        const Figure snapshot =
-            measure(timed([&] { return streamLayer(*db, kStreamSql, dao::dbOpenSnapshot, nullptr, 0); }));
-        print("   Recordset (snapshot), the same", snapshot, n);
-
         const QString sortSql = QStringLiteral(
             "select Inter, Pol1c, Pol2c, Pol3c, Pol4c, Pol5n, Pol6n, Pol7n, Pol8d, Pol9d from Katalog "
             "where sekce=1 order by Pol1c");
-        qint64 sortedRows = 0;
-        const Figure sorted = measure([&] {
-            QElapsedTimer t;
-            t.start();
-            sortedRows = streamLayer(*db, sortSql, dao::dbOpenDynaset, nullptr, 0).rows;
-            return t.nsecsElapsed() / 1e6;
-        });
-        std::printf("  sorted on a text column (Czech collation), section 1: %lld rows\n", sortedRows);
-        print("   Recordset, where sekce=1 order by Pol1c", sorted, int(sortedRows));
+        for (const QString &sql : {kStreamSql, sortSql}) {
+            QStringList layerRows, rawRows;
+            const int compared = std::min(n, 1000);
+            streamLayer(*db, sql, dao::dbOpenDynaset, &layerRows, compared);
+            streamRaw(raw, sql, &rawRows, compared);
+            if (layerRows.isEmpty() || layerRows != rawRows) {
+                for (qsizetype i = 0; i < std::min(layerRows.size(), rawRows.size()); ++i)
+                    if (layerRows[i] != rawRows[i])
+                        fail(QStringLiteral("rows differ at %1:\n  layer %2\n  raw   %3").arg(i).arg(layerRows[i], rawRows[i]));
+                fail(QStringLiteral("row counts differ: layer %1, raw %2").arg(layerRows.size()).arg(rawRows.size()));
+            }
+        }
+
+        const auto timed = [](qint64 rows, const std::function<StreamResult()> &f) {
+            return [f, rows] {
+                QElapsedTimer t;
+                t.start();
+                const StreamResult r = f();
+                const double ms = msSince(t);
+                if (r.rows != rows || r.characters == 0)
+                    fail(QStringLiteral("read %1 rows, not %2").arg(r.rows).arg(rows));
+                return ms;
+            };
+        };
+        // 10 fields of each record to text, in the order of the key. The loops take turns,
+        // so that each finds the memory as the others leave it.
+        struct Loop {
+            const char *name;
+            std::function<double()> run;
+            std::vector<double> times;
+        };
+        std::vector<Loop> loops{{"bare_read", timed(n, [&] { return streamRaw(raw, kStreamSql, nullptr, 0); }), {}}};
+        for (const auto &[name, type] : {std::pair{"dao_read_dynaset", int(dao::dbOpenDynaset)},
+                                         std::pair{"dao_read_forward_only", int(dao::dbOpenForwardOnly)},
+                                         std::pair{"dao_read_snapshot", int(dao::dbOpenSnapshot)}})
+            loops.push_back({name, timed(n, [&, type] { return streamLayer(*db, kStreamSql, type, nullptr, 0); }), {}});
+        for (int run = 0; run < kRuns; ++run)
+            for (Loop &loop : loops)
+                loop.times.push_back(loop.run());
+        const double rawRead = median(loops.front().times);
+        print("bare_read", rawRead, "ms");
+        for (size_t i = 1; i < loops.size(); ++i) {
+            print(loops[i].name, median(loops[i].times), "ms");
+            print(qPrintable(QLatin1String(loops[i].name) + QLatin1String("_ratio")), median(loops[i].times) / rawRead, "x");
+        }
+
+        // One section's records sorted on a text column, in the Czech order.
+        const qint64 sortedRows = streamRaw(raw, sortSql, nullptr, 0).rows;
+        std::vector<double> sortedTimes, rawSortedTimes;
+        for (int run = 0; run < kRuns; ++run) {
+            rawSortedTimes.push_back(timed(sortedRows, [&] { return streamRaw(raw, sortSql, nullptr, 0); })());
+            sortedTimes.push_back(timed(sortedRows, [&] { return streamLayer(*db, sortSql, dao::dbOpenDynaset, nullptr, 0); })());
+        }
+        const double sorted = median(sortedTimes), rawSorted = median(rawSortedTimes);
+        print("dao_read_sorted_czech", sorted, "ms");
+        print("bare_read_sorted_czech", rawSorted, "ms");
+        print("dao_read_sorted_czech_ratio", sorted / rawSorted, "x");
 
         sqlite3_close_v2(raw);
         db->Close();

@@ -2,6 +2,7 @@
 // one tab-joined row at a time, 300 twips each), shows it and times the first paint;
 // then the same rows in a plain QStandardItemModel in a QTableView. Each kind runs in a
 // child process of its own, so that each peak memory figure is its own.
+// bench_grid [--rows N]; each figure on a line of its own, "name: value unit".
 
 #include "grid.h"
 
@@ -17,11 +18,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-constexpr int RowCount = 100000;
+int RowCount = 100000;
 constexpr int ColCount = 12;
 
 QString rowText(int r)
@@ -50,9 +53,15 @@ long peakKb()
 
 void report(const char *kind, qint64 fillMs, qint64 paintMs, qint64 readMs, qint64 scrollMs)
 {
-    std::printf("%s fill_ms=%lld first_paint_ms=%lld total_ms=%lld read_all_cells_ms=%lld "
-                "scroll_200_steps_ms=%lld peak_rss_mb=%.1f\n",
-                kind, fillMs, paintMs, fillMs + paintMs, readMs, scrollMs, peakKb() / 1024.0);
+    const auto line = [kind](const char *name, double value, const char *unit) {
+        std::printf("%s_%s: %.1f %s\n", kind, name, value, unit);
+    };
+    line("fill", double(fillMs), "ms");
+    line("first_paint", double(paintMs), "ms");
+    line("total", double(fillMs + paintMs), "ms");
+    line("read_all_cells", double(readMs), "ms");
+    line("scroll_200_steps", double(scrollMs), "ms");
+    line("peak_memory", peakKb() / 1024.0, "MB");
 }
 
 // The host's row texts, made before the clock starts: their making is the host's cost.
@@ -104,7 +113,7 @@ int runGrid()
     for (int r = 1; r < RowCount; r += 100)
         grid.setRowHeight(r, 0);
     QApplication::processEvents();
-    std::printf("grid hide_1000_rows_ms=%lld\n", t.restart());
+    std::printf("grid_hide_every_100th_row: %.1f ms\n", double(t.restart()));
     report("grid", fill, paint, read, scroll);
     return chars > 0 && !shot.isNull() ? 0 : 1;
 }
@@ -147,23 +156,29 @@ int runStandard()
     return chars > 0 && !shot.isNull() ? 0 : 1;
 }
 
-// Runs one kind in a child process; its figures line goes to stdout and is returned.
-QString runChild(const QString &self, const QString &kind)
+// Runs one kind in a child process; its figures go to stdout and are returned, nothing
+// when the child failed.
+std::optional<QString> runChild(const QString &self, const QString &kind)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(self, {kind});
+    p.start(self, {kind, QStringLiteral("--rows"), QString::number(RowCount)});
     p.waitForFinished(-1);
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     std::printf("%s\n", qPrintable(out));
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "bench_grid: the %s run failed\n", qPrintable(kind));
+        return std::nullopt;
+    }
     return out;
 }
 
-double field(const QString &line, const QString &name)
+// The value of the figure `name: value unit`; 0 when there is none.
+double field(const QString &figures, const QString &name)
 {
-    for (const QString &part : line.split(QLatin1Char(' ')))
-        if (part.startsWith(name + QLatin1Char('=')))
-            return part.mid(name.size() + 1).toDouble();
+    for (const QString &line : figures.split(QLatin1Char('\n')))
+        if (line.startsWith(name + QLatin1String(": ")))
+            return line.mid(name.size() + 2).section(QLatin1Char(' '), 0, 0).toDouble();
     return 0;
 }
 
@@ -175,19 +190,29 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
+    if (const qsizetype i = args.indexOf(QStringLiteral("--rows")); i >= 0 && i + 1 < args.size())
+        RowCount = std::max(200, args[i + 1].toInt());
     if (args.size() > 1 && args.at(1) == QLatin1String("grid"))
         return runGrid();
     if (args.size() > 1 && args.at(1) == QLatin1String("standard"))
         return runStandard();
 
-    std::printf("%d rows x %d columns, build %s\n", RowCount, ColCount, OSKAL_BUILD_TYPE);
-    const QString grid = runChild(args.at(0), QStringLiteral("grid"));
-    const QString standard = runChild(args.at(0), QStringLiteral("standard"));
-    const double gt = field(grid, QStringLiteral("total_ms"));
-    const double st = field(standard, QStringLiteral("total_ms"));
-    const double gm = field(grid, QStringLiteral("peak_rss_mb"));
-    const double sm = field(standard, QStringLiteral("peak_rss_mb"));
-    std::printf("grid/standard: time %.2f, memory %.2f; goal: grid total under 500 ms and 300 MB\n",
-                st > 0 ? gt / st : 0.0, sm > 0 ? gm / sm : 0.0);
+    std::printf("bench_grid: %d rows x %d columns, build %s\n", RowCount, ColCount, OSKAL_BUILD_TYPE);
+    const std::optional<QString> grid = runChild(args.at(0), QStringLiteral("grid"));
+    const std::optional<QString> standard = runChild(args.at(0), QStringLiteral("standard"));
+    if (!grid || !standard)
+        return 1;
+    const double gt = field(*grid, QStringLiteral("grid_total"));
+    const double st = field(*standard, QStringLiteral("standard_total"));
+    const double gm = field(*grid, QStringLiteral("grid_peak_memory"));
+    const double sm = field(*standard, QStringLiteral("standard_peak_memory"));
+    if (gm <= 0 || sm <= 0) {
+        std::fprintf(stderr, "bench_grid: a run gave no figures\n");
+        return 1;
+    }
+    // The paint of a few rows may take no whole millisecond.
+    std::printf("grid_to_standard_time_ratio: %.2f x\n", gt / std::max(st, 1.0));
+    std::printf("grid_to_standard_memory_ratio: %.2f x\n", gm / sm);
+    std::printf("goal: grid total under 500 ms and 300 MB at 100000 rows\n");
     return 0;
 }

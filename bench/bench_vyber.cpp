@@ -147,6 +147,15 @@ QString fresh(const QString &pristine, const QString &work)
     return work;
 }
 
+// Until the overview's load has put its last row into the grid, and the grid is painted:
+// the rows come from a reader in the background.
+void overviewLoaded()
+{
+    while (frmPrehled::Loaded() && frmPrehled::Loaded()->Nacita())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
 // The catalog's program state on the file: Ws and Db, the main window, the overview of
 // section 1 and the selection window with its rows.
 frmVyber &openViews(const QString &path)
@@ -159,7 +168,7 @@ frmVyber &openViews(const QString &path)
     frmPrehled::Form().NactiData();
     frmVyber::Form().Zobraz();
     frmVyber::Form().NactiData();
-    QCoreApplication::processEvents();
+    overviewLoaded();
     if (frmVyber::Form().cmb.size() != 13)
         fail(QStringLiteral("%1 rows, not 12").arg(int(frmVyber::Form().cmb.size()) - 1));
     return frmVyber::Form();
@@ -224,7 +233,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         w.cmdVyber->click();
-        QCoreApplication::processEvents();  // the rows painted
+        overviewLoaded();
         apply.push_back(msSince(t));
     }
     const QString condition = w.Podminka();
@@ -302,13 +311,14 @@ int main(int argc, char **argv)
         frmVyber &v = openViews(fresh(pristine, work));
         v.cmb[kDva]->setEditText(half);
         v.cmdVyber->click();
+        overviewLoaded();
         if (shownRows() != deleted)
             fail(QStringLiteral("the selection shows %1 records, the delete took %2").arg(shownRows()).arg(deleted));
         answerer.expect(vbYes);
         QElapsedTimer t;
         t.start();
         frmMain::Form().mnuDeleteAll_Click();
-        QCoreApplication::processEvents();
+        overviewLoaded();
         command.push_back(msSince(t));
         if (shownRows() != records - deleted)
             fail(QStringLiteral("the overview shows %1 records after the delete").arg(shownRows()));

@@ -110,10 +110,10 @@ QString copyOf(const QString &catalog, const QString &name)
 // Whether the catalog holds the data of the backup already. The column layouts (S_Grid)
 // do not count: the windows write them on their own as they close, and they close before
 // every restore. A catalog that cannot be read is no match.
-bool holdsAlready(const QString &catalog, const QString &backup)
+bool holdsAlready(const QString &catalog, const QString &backup, const dao::Progress &progress)
 {
     try {
-        return dao::SameContent(catalog, backup, {QStringLiteral("S_Grid")});
+        return dao::SameContent(catalog, backup, {QStringLiteral("S_Grid")}, progress);
     } catch (const VbError &) {
         return false;
     }
@@ -205,10 +205,11 @@ void OverKatalog(const QString &file, int programMajor, int programMinor)
                           + (verze.isEmpty() ? QStringLiteral("?") : verze));
 }
 
-QString PripravObnovu(const QString &backup, const QString &catalog, int programMajor, int programMinor)
+QString PripravObnovu(const QString &backup, const QString &catalog, int programMajor, int programMinor,
+                     const dao::Progress &progress)
 {
     const QString prepared = VolnyNazev(QFileInfo(catalog).absolutePath(), QStringLiteral("QIRData.mdb"));
-    dao::CopyDatabase(backup, prepared);
+    dao::CopyDatabase(backup, prepared, progress);
     try {
         OverKatalog(prepared, programMajor, programMinor);
     } catch (const VbError &) {
@@ -218,9 +219,19 @@ QString PripravObnovu(const QString &backup, const QString &catalog, int program
     return prepared;
 }
 
-void VymenKatalog(dao::Workspace &ws, std::unique_ptr<dao::Database> &db, const QString &prepared)
+void VymenKatalog(dao::Workspace &ws, std::unique_ptr<dao::Database> &db, const QString &prepared,
+                  const dao::Progress &progress)
 {
     const QString catalog = db->Name();
+    // A step's share of the whole, told in thousandths: the comparison a quarter, the
+    // copy kept a quarter, the write half (the pages go to the journal and to the file).
+    const auto share = [&progress](double from, double to) -> dao::Progress {
+        if (!progress)
+            return {};
+        return [&progress, from, to](qint64 done, qint64 count) {
+            progress(qint64(1000 * (from + (to - from) * (count > 0 ? double(done) / double(count) : 1.0))), 1000);
+        };
+    };
     // Another workstation's write would refuse the restore only once the catalog in use is
     // closed, and might keep it from opening again: it is refused now, with the catalog open,
     // and the prepared copy, as large as the catalog, goes with the refusal.
@@ -238,12 +249,14 @@ void VymenKatalog(dao::Workspace &ws, std::unique_ptr<dao::Database> &db, const 
     try {
         // A restore of what the catalog holds already has nothing new to keep: the copies
         // stay as they are, however many restores follow one another.
-        if (!holdsAlready(catalog, prepared)) {
+        if (!holdsAlready(catalog, prepared, share(0, 0.25))) {
             copy = copyOf(catalog, QStringLiteral("QIRData.zal"));
             copies.Keep(copy);
+            if (progress)
+                progress(500, 1000);
             // Written into the file the catalog is, wherever a link leads to it: every
             // workstation of a shared catalog goes on in the restored one.
-            dao::OverwriteDatabase(prepared, catalog);
+            dao::OverwriteDatabase(prepared, catalog, share(0.5, 1));
             written = true;
         }
         db = ws.OpenDatabase(catalog);

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "dao.h"
+
 #include <QString>
 #include <memory>
-
-namespace dao {
-class Database;
-class Workspace;
-}
 
 // The copies of the catalog: the backup in the folder zaloha/ and the copies kept beside
 // the catalog on the way back from a repair or a restore. Every copy of a database is
@@ -29,8 +26,9 @@ void OverKatalog(const QString &file, int programMajor, int programMinor);
 
 // The first step of a restore, while the catalog is still in use: a copy of backup
 // beside catalog under a name of its own, checked by OverKatalog. Returns its path;
-// nothing of the catalog is changed.
-QString PripravObnovu(const QString &backup, const QString &catalog, int programMajor, int programMinor);
+// nothing of the catalog is changed. The copy tells its progress as it goes.
+QString PripravObnovu(const QString &backup, const QString &catalog, int programMajor, int programMinor,
+                     const dao::Progress &progress = {});
 
 // Writes the prepared copy into the catalog that db has open, in place (a symbolic link
 // to the catalog stays a link, and every workstation of a shared catalog goes on in the
@@ -38,8 +36,9 @@ QString PripravObnovu(const QString &backup, const QString &catalog, int program
 // (UschovejKatalog's way), unless it holds the prepared copy's data already: then
 // nothing is written and the copies stay as they are. Any failure puts the catalog and
 // the copies back as they were, opens it again as db where it can, removes the prepared
-// copy and raises.
-void VymenKatalog(dao::Workspace &ws, std::unique_ptr<dao::Database> &db, const QString &prepared);
+// copy and raises. Tells its progress as it goes.
+void VymenKatalog(dao::Workspace &ws, std::unique_ptr<dao::Database> &db, const QString &prepared,
+                  const dao::Progress &progress = {});
 
 // Keeps a copy of the closed catalog file as QIRData.zal beside it (beside a symbolic
 // link to it: in the program folder); the QIRData.zal that was there becomes QIRData.zdb,

@@ -5,6 +5,7 @@
 #include "common/Hlaska.h"
 #include "common/errorreport.h"
 #include "common/globals.h"
+#include "common/progressbar.h"
 #include "data/currentoverview.h"
 #include "common/translation.h"
 #include "common/utility.h"
@@ -37,16 +38,34 @@ QString backupFolder()
 class Busy
 {
 public:
-    explicit Busy(const QString &text)
+    explicit Busy(const QString &text) : m_text(text)
     {
         m_window.Zprava(text);
         m_window.show();
         QCoreApplication::processEvents();
     }
 
+    // How far the part of the command from `from` to `to` (fractions of the whole) has
+    // come: the percentage after the text. The window is painted anew and answers
+    // meanwhile; what the user types or clicks waits for the end.
+    dao::Progress Part(double from, double to)
+    {
+        return [this, from, to](qint64 done, qint64 count) {
+            const int percent =
+                ProcentaPrubehu(from + (to - from) * (count > 0 ? double(done) / double(count) : 1.0), false);
+            if (percent != m_percent) {
+                m_percent = percent;
+                m_window.Zprava(m_text + QStringLiteral(" %1 %").arg(percent));
+            }
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+    }
+
 private:
     WaitCursor m_cursor;
     Hlaska m_window;
+    QString m_text;
+    int m_percent = -1;
 };
 
 // Every table editor control of the program works on the database that is open now.
@@ -125,14 +144,15 @@ void ObnovaZDisku()
     }
     std::optional<VbError> failure;
     {
-        const Busy busy(title + QStringLiteral("..."));
+        Busy busy(title + QStringLiteral("..."));
         // The backup is copied and checked while the catalog in use stays open: a backup
         // that cannot be used changes nothing, not even the windows.
         QString prepared;
         try {
             if (!Db || !Ws)
                 throw VbError(dao::err::ObjectInvalid, QStringLiteral("Archivace"), QStringLiteral("No catalog is open."));
-            prepared = PripravObnovu(folder + kCatalogFile, Db->Name(), OSKAL_VERSION_MAJOR, OSKAL_VERSION_MINOR);
+            prepared = PripravObnovu(folder + kCatalogFile, Db->Name(), OSKAL_VERSION_MAJOR, OSKAL_VERSION_MINOR,
+                                     busy.Part(0, 0.2));
         } catch (const VbError &e) {
             failure = e;
         }
@@ -153,7 +173,7 @@ void ObnovaZDisku()
             }
             if (!failure) {
                 try {
-                    VymenKatalog(*Ws, Db, prepared);
+                    VymenKatalog(*Ws, Db, prepared, busy.Part(0.2, 1));
                 } catch (const VbError &e) {
                     failure = e;
                 }

@@ -211,6 +211,46 @@ void Database::exec(const QString &sql)
         raiseEngine(m_db, rc, kDatabase);
 }
 
+void Database::beginLevel(int level)
+{
+    // The outermost level begins the engine's transaction as a writer, so that it waits
+    // for another connection's write as any write does. Begun as a reader, a transaction
+    // that reads before it writes would be refused its first write at once, without the
+    // wait, whenever another connection writes meanwhile. A level inside a transaction
+    // this connection holds already is a savepoint of it.
+    if (level == 1 && sqlite3_get_autocommit(handle())) {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        m_writer = true;
+    } else {
+        exec(QStringLiteral("SAVEPOINT oskal_trans_%1").arg(level));
+    }
+    m_transactionDepth = level;
+}
+
+void Database::endLevel(bool commit)
+{
+    const int level = m_transactionDepth;
+    m_transactionDepth = level - 1;
+    if (level == 1 && m_writer) {
+        m_writer = false;
+        try {
+            exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        } catch (const VbError &) {
+            // A commit the engine refused (another connection still reading) leaves its
+            // transaction open, holding the file against the others, and every later
+            // transaction would nest in it and never reach the file: it ends here,
+            // without its writes, as the workspace's level does.
+            if (m_db && !sqlite3_get_autocommit(m_db))
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        return;
+    }
+    if (!commit)
+        exec(QStringLiteral("ROLLBACK TO oskal_trans_%1").arg(level));
+    exec(QStringLiteral("RELEASE oskal_trans_%1").arg(level));
+}
+
 void Database::Execute(const QString &sql, int)
 {
     sqlite3 *db = handle();
@@ -442,16 +482,28 @@ void Workspace::join(Database *db)
 {
     // A database opened while a transaction is open takes part in it, at every level.
     for (int level = 1; level <= m_depth; ++level)
-        db->exec(QStringLiteral("SAVEPOINT oskal_trans_%1").arg(level));
-    db->m_transactionDepth = m_depth;
+        db->beginLevel(level);
 }
 
 void Workspace::BeginTrans()
 {
-    for (Database *db : m_databases) {
-        db->finishReads();
-        db->exec(QStringLiteral("SAVEPOINT oskal_trans_%1").arg(m_depth + 1));
-        db->m_transactionDepth = m_depth + 1;
+    std::vector<Database *> begun;
+    try {
+        for (Database *db : m_databases) {
+            db->finishReads();
+            db->beginLevel(m_depth + 1);
+            begun.push_back(db);
+        }
+    } catch (const VbError &) {
+        // Another connection's write that outlasted the wait: no database is left in
+        // the level that could not begin in all of them.
+        for (Database *db : begun) {
+            try {
+                db->endLevel(false);
+            } catch (const VbError &) {
+            }
+        }
+        throw;
     }
     ++m_depth;
 }
@@ -469,30 +521,11 @@ void Workspace::endTransaction(bool commit)
             continue;
         try {
             db->finishReads();
-            // The outermost level ends the engine's transaction outright: rolling back to
-            // it and releasing it would commit once more and touch the file's header.
-            if (!commit && m_depth == 1) {
-                db->exec(QStringLiteral("ROLLBACK"));
-            } else {
-                if (!commit)
-                    db->exec(QStringLiteral("ROLLBACK TO oskal_trans_%1").arg(m_depth));
-                db->exec(QStringLiteral("RELEASE oskal_trans_%1").arg(m_depth));
-            }
+            db->endLevel(commit);
         } catch (const VbError &e) {
             if (!failure)
                 failure = e;
-            // A commit the engine refused (another connection still reading) leaves its
-            // transaction open, holding the file against the others, and every later
-            // level would nest in it and never reach the file: it ends here, without
-            // its writes, as the workspace's level does.
-            if (m_depth == 1 && db->m_db && !sqlite3_get_autocommit(db->m_db)) {
-                try {
-                    db->exec(QStringLiteral("ROLLBACK"));
-                } catch (const VbError &) {
-                }
-            }
         }
-        db->m_transactionDepth = m_depth - 1;
     }
     --m_depth;
     if (failure)
@@ -579,12 +612,10 @@ void CompactDatabase(const QString &source, const QString &target, const QString
     }
 }
 
-namespace {
-
 // A connection of its own reads the source: the last committed state, whatever the
 // program's connection has begun. Writable where it can be, so that the journal of a
 // write cut short is rolled back rather than refusing the read.
-sqlite3 *openSource(const QString &source)
+sqlite3 *detail::openSource(const QString &source)
 {
     if (!QFileInfo(source).isFile())
         raise(err::FileNotFound, kEngine, QStringLiteral("Could not find file '%1'.").arg(source));
@@ -597,7 +628,7 @@ sqlite3 *openSource(const QString &source)
     }
 }
 
-int numberOf(int rc)
+int detail::numberOf(int rc)
 {
     if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
         return err::UnrecognizedFormat;
@@ -608,26 +639,39 @@ int numberOf(int rc)
     return err::General;
 }
 
-// Every page of from into to, in one step and one write transaction of to. Returns the
-// engine's result; text says what failed.
-int backUp(sqlite3 *from, sqlite3 *to, QString &text)
+namespace {
+
+// Every page of from into to, in one write transaction of to. Returns the engine's
+// result; text says what failed.
+int backUp(sqlite3 *from, sqlite3 *to, QString &text, const Progress &progress)
 {
     sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) {
         text = QString::fromUtf8(sqlite3_errmsg(to));
         return sqlite3_errcode(to);
     }
-    // All pages in one step, under one read lock: a writer that is committing just now
-    // makes it wait, briefly, never copy half of its write.
+    // Without a progress to tell, all pages in one step, under one read lock: a writer
+    // that is committing just now makes it wait, briefly, never copy half of its write.
+    // With one, a hundredth of the pages at a time.
     int rc = SQLITE_OK;
+    int pages = progress ? 64 : -1;
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        rc = sqlite3_backup_step(backup, -1);
+        rc = sqlite3_backup_step(backup, pages);
+        if (rc == SQLITE_OK) {
+            const int count = sqlite3_backup_pagecount(backup);
+            progress(count - sqlite3_backup_remaining(backup), count);
+            pages = std::max(64, count / 100);
+            waited.restart();
+            continue;
+        }
         if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited.elapsed() >= 5000)
             break;
         QThread::msleep(20);
     }
+    if (rc == SQLITE_DONE && progress)
+        progress(sqlite3_backup_pagecount(backup), sqlite3_backup_pagecount(backup));
     sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE)
         rc = sqlite3_errcode(to);
@@ -636,94 +680,9 @@ int backUp(sqlite3 *from, sqlite3 *to, QString &text)
     return rc;
 }
 
-// A statement of one connection; finalised with it.
-struct Statement {
-    sqlite3_stmt *stmt = nullptr;
-    Statement(sqlite3 *db, const QString &sql)
-    {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-            raise(numberOf(sqlite3_errcode(db)), kEngine, QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    bool step(sqlite3 *db) const
-    {
-        const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            raise(numberOf(rc), kEngine, QString::fromUtf8(sqlite3_errmsg(db)));
-        return rc == SQLITE_ROW;
-    }
-};
-
-bool sameValue(sqlite3_stmt *a, sqlite3_stmt *b, int column)
-{
-    const int type = sqlite3_column_type(a, column);
-    if (type != sqlite3_column_type(b, column))
-        return false;
-    switch (type) {
-    case SQLITE_NULL:
-        return true;
-    case SQLITE_INTEGER:
-        return sqlite3_column_int64(a, column) == sqlite3_column_int64(b, column);
-    case SQLITE_FLOAT: {
-        const double x = sqlite3_column_double(a, column), y = sqlite3_column_double(b, column);
-        return std::memcmp(&x, &y, sizeof x) == 0;
-    }
-    default: {
-        const void *x = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(a, column)) : sqlite3_column_blob(a, column);
-        const void *y = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(b, column)) : sqlite3_column_blob(b, column);
-        const int size = sqlite3_column_bytes(a, column);
-        return size == sqlite3_column_bytes(b, column) && (size == 0 || std::memcmp(x, y, size_t(size)) == 0);
-    }
-    }
-}
-
-// Both statements give the same rows, column by column.
-bool sameRows(sqlite3 *da, const Statement &a, sqlite3 *db, const Statement &b)
-{
-    const int columns = sqlite3_column_count(a.stmt);
-    if (columns != sqlite3_column_count(b.stmt))
-        return false;
-    for (;;) {
-        const bool rowA = a.step(da), rowB = b.step(db);
-        if (rowA != rowB)
-            return false;
-        if (!rowA)
-            return true;
-        for (int i = 0; i < columns; ++i)
-            if (!sameValue(a.stmt, b.stmt, i))
-                return false;
-    }
-}
-
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-// A connection with a read transaction: what it reads is one committed state.
-struct Reading {
-    sqlite3 *db;
-    explicit Reading(const QString &file) : db(openSource(file))
-    {
-        try {
-            Statement(db, QStringLiteral("BEGIN")).step(db);
-            Statement(db, QStringLiteral("SELECT count(*) FROM sqlite_master")).step(db);
-        } catch (const VbError &) {
-            sqlite3_close_v2(db);
-            throw;
-        }
-    }
-    ~Reading() { sqlite3_close_v2(db); }
-    Reading(const Reading &) = delete;
-    Reading &operator=(const Reading &) = delete;
-};
-
 }  // namespace
 
-void CopyDatabase(const QString &source, const QString &target)
+void CopyDatabase(const QString &source, const QString &target, const Progress &progress)
 {
     sqlite3 *from = openSource(source);
     if (QFileInfo::exists(target)) {
@@ -735,7 +694,7 @@ void CopyDatabase(const QString &source, const QString &target)
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString text;
     if (rc == SQLITE_OK)
-        rc = backUp(from, to, text);
+        rc = backUp(from, to, text, progress);
     else
         text = QString::fromUtf8(to ? sqlite3_errmsg(to) : sqlite3_errstr(rc));
     sqlite3_close_v2(to);
@@ -753,7 +712,7 @@ void CopyDatabase(const QString &source, const QString &target)
     }
 }
 
-void OverwriteDatabase(const QString &source, const QString &target)
+void OverwriteDatabase(const QString &source, const QString &target, const Progress &progress)
 {
     if (!QFileInfo(target).isFile())
         raise(err::FileNotFound, kEngine, QStringLiteral("Could not find file '%1'.").arg(target));
@@ -767,38 +726,11 @@ void OverwriteDatabase(const QString &source, const QString &target)
     }
     // The engine commits the copy with its journal, on the disk, as any write of it.
     QString text;
-    const int rc = backUp(from, to, text);
+    const int rc = backUp(from, to, text, progress);
     sqlite3_close_v2(to);
     sqlite3_close_v2(from);
     if (rc != SQLITE_OK)
         raise(numberOf(rc), kEngine, QStringLiteral("%1 ('%2')").arg(text, target));
-}
-
-bool SameContent(const QString &a, const QString &b, const QStringList &except)
-{
-    const Reading ra(a), rb(b);
-    QStringList left;
-    for (const QString &name : except)
-        left << QLatin1Char('\'') + name.toLower().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    const QString schema = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master")
-                           + (left.isEmpty() ? QString() : QStringLiteral(" WHERE lower(tbl_name) NOT IN (") + left.join(QLatin1Char(',')) + QLatin1Char(')'))
-                           + QStringLiteral(" ORDER BY type, name");
-    if (!sameRows(ra.db, Statement(ra.db, schema), rb.db, Statement(rb.db, schema)))
-        return false;
-    const Statement tables(ra.db, QStringLiteral("SELECT name FROM (") + schema + QStringLiteral(") WHERE type='table'"));
-    while (tables.step(ra.db)) {
-        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(tables.stmt, 0)));
-        // By row id where the table has one; a table without keeps its key's order.
-        QString rows = QStringLiteral("SELECT _rowid_, * FROM ") + quotedName(name) + QStringLiteral(" ORDER BY _rowid_");
-        try {
-            Statement probe(ra.db, rows);
-        } catch (const VbError &) {
-            rows = QStringLiteral("SELECT * FROM ") + quotedName(name);
-        }
-        if (!sameRows(ra.db, Statement(ra.db, rows), rb.db, Statement(rb.db, rows)))
-            return false;
-    }
-    return true;
 }
 
 void SyncFile(const QString &path)

@@ -180,6 +180,9 @@ private:
     // the engine's implicit transaction open and the write would not reach the file.
     void finishReads();
     void exec(const QString &sql);  // the layer's own statements, no rewriting
+    // One level of the workspace's transactions begun here, and the innermost ended.
+    void beginLevel(int level);
+    void endLevel(bool commit);
     void executeSelectInto(const QString &table, const QString &select);
 
     Workspace *m_ws;
@@ -187,6 +190,7 @@ private:
     sqlite3 *m_db;
     long m_recordsAffected = 0;
     int m_transactionDepth = 0;
+    bool m_writer = false;  // the outermost level holds the engine's write transaction
     dao::TableDefList m_tableDefs{this};
     std::vector<Recordset *> m_recordsets;
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
@@ -350,10 +354,13 @@ public:
     // A new, empty database file; 3204 when the file exists.
     std::unique_ptr<Database> CreateDatabase(const QString &path, const QString &locale = QString(),
                                              int options = 0);
-    // A transaction covers every database open in the workspace; they nest. A commit or
-    // rollback that fails ends its level all the same; an outermost commit the engine
-    // refused (another connection still reading) is rolled back, so that nothing stays
-    // locked and the next transaction reaches the file.
+    // A transaction covers every database open in the workspace; they nest. The outermost
+    // begins as a writer: it waits for another connection's write (the busy time, two
+    // seconds) when it begins, so that no statement in it is refused for that write
+    // afterwards, a write after a read neither; 3218 when the other write holds on. A
+    // commit or rollback that fails ends its level all the same; an outermost commit the
+    // engine refused (another connection still reading) is rolled back, so that nothing
+    // stays locked and the next transaction reaches the file.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
@@ -400,24 +407,30 @@ std::unique_ptr<Workspace> CreateWorkspace(const QString &name, const QString &u
 // the target exists.
 void CompactDatabase(const QString &source, const QString &target, const QString &locale = QString(),
                      int options = 0, const QString &sourceConnect = QString());
+// How far a long copy or comparison has come: called now and then, from the thread that
+// does it, with the pages done and all of them.
+using Progress = std::function<void(qint64 done, qint64 count)>;
 // Writes a copy of the database file source as its last committed state, through the
 // engine's online backup: a write that another connection holds open meanwhile is not in
 // it. The copy is on the disk before this returns. 3204 when the target exists; a failure
-// leaves no target behind.
-void CopyDatabase(const QString &source, const QString &target);
+// leaves no target behind. With a progress to tell it copies a part at a time, and a
+// write of another connection between two parts starts it over: for a file that no
+// other connection writes.
+void CopyDatabase(const QString &source, const QString &target, const Progress &progress = {});
 // Writes the last committed state of database source over the database target in one
 // write transaction of target, through the engine's online backup: the file target stays
 // the same file (a symbolic link naming it stays a link to it), so that every connection
 // to it sees the new content at its next reading. Waits for other connections' locks
 // as CopyDatabase does; 3218 when they hold on. A failure, or a crash on the way,
-// leaves target as it was (the engine's journal).
-void OverwriteDatabase(const QString &source, const QString &target);
+// leaves target as it was (the engine's journal). With a progress to tell, as
+// CopyDatabase; target is held locked throughout all the same.
+void OverwriteDatabase(const QString &source, const QString &target, const Progress &progress = {});
 // True when two databases hold the same: the same tables, views, indexes and triggers,
 // and in every table the same rows with the same row ids and values, each of the same
 // kind. The tables named in except (any case) are left out. Neither the files' layout
 // nor the header's counters count, which every commit and every copy writes anew.
 // Reads each database in a read transaction of its own.
-bool SameContent(const QString &a, const QString &b, const QStringList &except = {});
+bool SameContent(const QString &a, const QString &b, const QStringList &except = {}, const Progress &progress = {});
 // Puts a file's content, and its name in its folder, on the disk.
 void SyncFile(const QString &path);
 // The errors of the last failed operation, as the engine's error collection held them.

@@ -41,6 +41,11 @@ sqlite3_stmt *prepareOne(sqlite3 *db, const QString &sql, const QString &source,
 bool groupsRows(const QString &sql);
 bool startsWithWord(const QString &sql, const char *word);
 
+// A connection of its own to a database file, for reading its last committed state.
+sqlite3 *openSource(const QString &source);
+// The old engine's number for an engine's result.
+int numberOf(int rc);
+
 struct StatementGuard {
     sqlite3_stmt *stmt;
     ~StatementGuard() { sqlite3_finalize(stmt); }

@@ -2,6 +2,7 @@
 // and the copies they keep.
 #include "VarnexEditUni.h"
 #include "catalogfixture.h"
+#include "common/Hlaska.h"
 #include "common/globals.h"
 #include "data/archive.h"
 #include "data/infosettings.h"
@@ -13,10 +14,36 @@
 #include "overviewgrid.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QtTest>
 
+#include <algorithm>
+
 using testsupport::scalar;
+
+namespace {
+
+// The texts of the wait window's line, each time it is painted, for as long as this lives.
+class PaintedTexts : public QObject
+{
+public:
+    PaintedTexts() { qApp->installEventFilter(this); }
+    ~PaintedTexts() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<Hlaska *>(object->parent()))
+            if (const auto *label = qobject_cast<QLabel *>(object); label && (texts.isEmpty() || texts.back() != label->text()))
+                texts << label->text();
+        return false;
+    }
+};
+
+}  // namespace
 
 class TestArchive : public QObject
 {
@@ -127,6 +154,44 @@ private Q_SLOTS:
         Db->Execute(QStringLiteral("delete from S_Grid"));
         UnloadViews();
         QVERIFY(scalar(QStringLiteral("select count(*) from S_Grid")).toLong() > 0);
+    }
+
+    // A restore of a catalog of some thousand records: while it runs, the wait window shows
+    // how far it has come, the percentage painted rising.
+    void restoreShowsHowFarItHasCome()
+    {
+        frmMain &w = frmMain::Form();
+        {
+            dao::Transaction trans(*Ws);
+            const QString note = QStringLiteral("poznámka ").repeated(60);
+            for (int key = 2; key <= 3000; ++key)
+                Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Poznamka, Sekce) values (%1, 'Kniha %1', '%2', 1)")
+                                .arg(key)
+                                .arg(note));
+            trans.Commit();
+        }
+        {
+            testsupport::ScriptedBoxes boxes;
+            boxes.expect(vbYes).expect(vbOK);
+            choose(w.mnuZaloha);
+        }
+        setTitle(QStringLiteral("Změněný"));
+        PaintedTexts painted;
+        {
+            testsupport::ScriptedBoxes boxes;
+            boxes.expect(vbYes).expect(vbOK);
+            choose(w.mnuObnova);
+            QCOMPARE(boxes.shown()[1].text, QStringLiteral("Obnova dat z disku proběhla úspěšně."));
+        }
+        QList<int> percents;
+        static const QRegularExpression shown(QStringLiteral("^Obnova dat z disku\\.\\.\\. (\\d+) %$"));
+        for (const QString &text : painted.texts)
+            if (const QRegularExpressionMatch m = shown.match(text); m.hasMatch())
+                percents << m.captured(1).toInt();
+        QVERIFY2(percents.size() >= 4, qPrintable(painted.texts.join(QStringLiteral(" | "))));
+        QVERIFY2(std::is_sorted(percents.begin(), percents.end()), qPrintable(painted.texts.join(QStringLiteral(" | "))));
+        QVERIFY(percents.front() < 25 && percents.back() > 75);
+        QCOMPARE(scalar(QStringLiteral("select Pol1c from Katalog where Inter=1")).toString(), QStringLiteral("Původní"));
     }
 
     // Restores of one backup in a row, chosen from the menu: the first keeps the data it

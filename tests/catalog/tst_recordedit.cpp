@@ -2,6 +2,7 @@
 // overview's records, what is stored and what the overview shows afterwards.
 #include "VarnexEditUni.h"
 #include "catalogfixture.h"
+#include "heldwrite.h"
 #include "menudriver.h"
 #include "modaldriver.h"
 #include "common/SaveBox.h"
@@ -571,6 +572,37 @@ private Q_SLOTS:
         });
         frmEditace::Form().Zobraz(1, false);
         QCOMPARE(count(QStringLiteral("Inter=1 and Pol1c='Plný disk' and length(Poznamka)=%1").arg(note.size())), 1);
+    }
+
+    // Another workstation writes for a second while a new record is saved here: the save
+    // waits for it and goes through, and both writes are in the catalog.
+    void saveWaitsForAnotherWorkstation()
+    {
+        loadOverview();
+        frmMain &main = frmMain::Form();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        SavedNotices notices;
+        testsupport::ScriptedBoxes boxes;  // no box
+        std::optional<VbError> otherFailed;
+        bool ran = false;
+        whenOpen([&](frmEditace &w) {
+            typeOver(w, Nazev, QStringLiteral("Souběžný"));
+            testsupport::HeldWrite other(Db->Name(), QStringLiteral("update Katalog set Pol4c='Jinde' where Inter=2"), 1000);
+            QVERIFY(other.Held());
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            otherFailed = other.Join();
+            QCOMPARE(notices.texts, QStringList{"Změny byly uloženy"});
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+            ran = true;
+        });
+        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuNew);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmEditace::Loaded());
+        QVERIFY(!otherFailed);
+        QCOMPARE(count(QStringLiteral("Inter=41 and Pol1c='Souběžný' and Sekce=1")), 1);
+        QCOMPARE(count(QStringLiteral("Inter=2 and Pol4c='Jinde'")), 1);
+        QCOMPARE(keyCounter(), 42);
     }
 
     // A number box is read by the number rule at every save, not only when it is left:

@@ -1,6 +1,7 @@
 // Workspaces, databases, table definitions and recordsets over SQLite, answering the old
 // engine's statements as that engine did.
 #include "dao.h"
+#include "heldwrite.h"
 #include "variant.h"
 #include "vberror.h"
 
@@ -860,6 +861,45 @@ private Q_SLOTS:
         QCOMPARE(countElsewhere(path(), "t"), 3);
     }
 
+    // Another connection holds a write for a second: a transaction waits for it, whether
+    // it writes at once or reads first (the engine would refuse a reader's later write at
+    // once, without waiting), and nested ones too. What it reads is the other's write, so
+    // that what it writes on that ground loses nothing.
+    void transactionWaitsForAnotherWrite_data()
+    {
+        QTest::addColumn<bool>("readFirst");
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("writes at once") << false << false;
+        QTest::newRow("reads, then writes") << true << false;
+        QTest::newRow("the outer reads, a nested one writes") << true << true;
+    }
+    void transactionWaitsForAnotherWrite()
+    {
+        QFETCH(bool, readFirst);
+        QFETCH(bool, nested);
+        exec("CREATE TABLE t (a Integer)");
+        exec("INSERT INTO t VALUES (0)");
+        testsupport::HeldWrite other(path(), QStringLiteral("UPDATE t SET a = a + 1"), 1000);
+        QVERIFY(other.Held());
+        const std::optional<VbError> e = failure([&] {
+            dao::Transaction trans(*m_ws);
+            const long seen = readFirst ? scalar(db(), "SELECT max(a) FROM t").toLong() : 1;
+            const auto write = [&] { exec(QStringLiteral("INSERT INTO t VALUES (%1)").arg(seen + 10)); };
+            if (nested) {
+                dao::Transaction inner(*m_ws);
+                write();
+                inner.Commit();
+            } else {
+                write();
+            }
+            trans.Commit();
+        });
+        QVERIFY2(!e, e ? qPrintable(e->Description()) : "");
+        QVERIFY(!other.Join());
+        QCOMPARE(column(db(), "SELECT a FROM t ORDER BY a"), (QStringList{"1", "11"}));
+        QCOMPARE(countElsewhere(path(), "t"), 2);
+    }
+
     // ---------------------------------------------------------------- recordsets
 
     // An unfinished read must not hold a later write back from the file.
@@ -1422,6 +1462,8 @@ private Q_SLOTS:
 
     // The same content, whatever the files' layout and counters; any row, value or kind
     // of value that differs makes them differ, but in a table left out.
+    // Copies compared, each after a change of the copy (statements apart by "; "): their
+    // files differ in some pages, or in every page (compacted), or in their length.
     void sameContent_data()
     {
         QTest::addColumn<QString>("change");
@@ -1435,6 +1477,13 @@ private Q_SLOTS:
         QTest::newRow("an index") << "CREATE INDEX ix ON Definice (Kod)" << false;
         QTest::newRow("in a table left out") << "INSERT INTO S_Grid VALUES ('x')" << true;
         QTest::newRow("a table more") << "CREATE TABLE Dalsi (x Integer)" << false;
+        QTest::newRow("a row deep in a long table") << "UPDATE Velka SET t='jiný' WHERE id=2500" << false;
+        QTest::newRow("a long table's rows doubled") << "INSERT INTO Velka SELECT id + 3000, t FROM Velka" << false;
+        QTest::newRow("a table left out grown and emptied")
+            << "INSERT INTO S_Grid SELECT t FROM Velka; DELETE FROM S_Grid" << true;
+        QTest::newRow("a table left out grown, a value changed")
+            << "INSERT INTO S_Grid SELECT t FROM Velka; UPDATE Velka SET t='jiný' WHERE id=1200" << false;
+        QTest::newRow("a value changed, then compacted") << "UPDATE Velka SET t='jiný' WHERE id=40; VACUUM" << false;
     }
     void sameContent()
     {
@@ -1442,6 +1491,14 @@ private Q_SLOTS:
         QFETCH(bool, same);
         createDefinice();
         exec("CREATE TABLE S_Grid (a VarChar(10))");
+        // A table over many pages.
+        exec("CREATE TABLE Velka (id Integer PRIMARY KEY, t VarChar(50))");
+        {
+            dao::Transaction trans(*m_ws);
+            for (int i = 1; i <= 3000; ++i)
+                exec(QStringLiteral("INSERT INTO Velka VALUES (%1, 'řádek číslo %1')").arg(i));
+            trans.Commit();
+        }
         m_db->Close();
         dao::CopyDatabase(path(), path("copy.db"));
         {
@@ -1451,7 +1508,8 @@ private Q_SLOTS:
                 copy->Execute(QStringLiteral("UPDATE Definice SET Nazev='ivan' WHERE id=1"));
                 copy->Execute(QStringLiteral("VACUUM"));
             } else if (!change.isEmpty()) {
-                copy->Execute(change);
+                for (const QString &statement : change.split(QStringLiteral("; ")))
+                    copy->Execute(statement);
             }
         }
         QCOMPARE(dao::SameContent(path(), path("copy.db"), {QStringLiteral("s_grid")}), same);
