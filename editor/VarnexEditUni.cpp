@@ -164,6 +164,7 @@ void VarnexEditUni::RowHeight(const qint32 &pRow, const qint32 &value) { flg->se
 qint32 VarnexEditUni::RowHeightMin() const { return flg->RowHeightMin(); }
 void VarnexEditUni::RowHeightMin(const qint32 &value) { flg->setRowHeightMin(value); }
 bool VarnexEditUni::DeletedRow(const qint32 &pRow) const { return flg->RowHeight(pRow) == 0; }
+bool VarnexEditUni::rowHidden(int row) const { return flg->RowHidden(row); }
 
 QString VarnexEditUni::TMatrix(const qint32 &pRow, const qint32 &pCol) const
 {
@@ -306,7 +307,7 @@ Variant VarnexEditUni::Init(const qint32 &pCols, const qint32 &pFixedCols)
 
 bool VarnexEditUni::LiveRow(const qint32 &pRow) const
 {
-    if (pRow < 1 || pRow >= flg->Rows() || flg->RowHeight(pRow) == 0)
+    if (pRow < 1 || pRow >= flg->Rows() || rowHidden(pRow))
         return false;
     return !(m_placeholder && pRow == 1);
 }
@@ -324,8 +325,8 @@ qint32 VarnexEditUni::LiveRows() const
     if (rows < 2)
         return 0;
     const GridModel &cells = *flg->model();
-    int live = rows - 1 - (cells.zeroHeightRows() - (cells.rowHeight(0) == 0));
-    if (m_placeholder && flg->RowHeight(1) > 0)
+    int live = rows - 1 - (cells.hiddenRows() - GridModel::hidden(cells.rowHeight(0)));
+    if (m_placeholder && !rowHidden(1))
         --live;
     return live;
 }

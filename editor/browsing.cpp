@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int HiddenBelow = 16;  // twips: rows lower than this are skipped
 constexpr int KeyBackspace = 8, KeyEnter = 13, KeyEsc = 27, KeySpace = 32, KeyDelete = 46;
 constexpr int KeyArrowLeft = 37, KeyArrowUp = 38, KeyArrowRight = 39, KeyArrowDown = 40;
 constexpr int KeyPageUp = 33, KeyPageDown = 34, KeyEnd = 35, KeyHome = 36;
@@ -46,11 +45,6 @@ void VarnexEditUni::connectGrid()
     cmbEdit->installEventFilter(this);
     if (cmbEdit->lineEdit())
         cmbEdit->lineEdit()->installEventFilter(this);
-}
-
-bool VarnexEditUni::rowHidden(int row) const
-{
-    return flg->RowHeight(row) < HiddenBelow;
 }
 
 int VarnexEditUni::visibleRowFrom(int row, int step) const

@@ -246,7 +246,7 @@ void VarnexEditUni::CommitCellEdit(bool mayRefuse)
     // The row went while the editor was open: its record is the host's to delete, and
     // nothing typed may bring it back.
     const int state = stateColumn();
-    if (flg->RowHeight(row) == 0 || (state >= 0 && flg->TextMatrix(row, state) == QLatin1String("D"))) {
+    if (rowHidden(row) || (state >= 0 && flg->TextMatrix(row, state) == QLatin1String("D"))) {
         closeEditors();
         return;
     }

@@ -70,7 +70,7 @@ void VarnexEditUni::gridContextMenuKey(int Shift)
     if (flg->Rows() <= flg->FixedRows() || col < 0 || col >= flg->Cols() || Editing())
         return;
     const bool recordMenu = !(m_Record.size() == 1 && m_Record.front()->text() == RecordPlaceholder);
-    const bool onRow = row >= flg->FixedRows() && row < flg->Rows() && flg->RowHeight(row) > 0;
+    const bool onRow = row >= flg->FixedRows() && row < flg->Rows() && !rowHidden(row);
     const bool header = (Shift & CtrlMask) != 0 || m_Edited != 2 || !recordMenu || !onRow;
     if (!(m_Edited == 2 || (m_Edited == 1 && !m_IsChanged))) {
         sys::Beep(0, 0);
@@ -217,7 +217,7 @@ void VarnexEditUni::mnuSuma_Click()
     const GridModel &cells = *flg->model();
     double total = 0;
     for (int r = flg->FixedRows(); r < flg->Rows(); ++r)
-        if (flg->RowHeight(r) > 0)
+        if (!rowHidden(r))
             total += CellNumber(cells.cellView(r, m_popupCol));
     form.txt->setText(tabulix::formatNumber(total, QStringLiteral("0.00")));
     form.exec();

@@ -120,7 +120,7 @@ void VarnexEditUni::Delete()
     const int row = flg->Row();
     const int state = stateColumn();
     if (row <= 0 || row >= flg->Rows() || state < 0 || flg->TextMatrix(row, state) == QLatin1String("D")
-        || flg->RowHeight(row) < 16) {
+        || rowHidden(row)) {
         sys::Beep(0, 0);
         return;
     }
@@ -137,7 +137,7 @@ void VarnexEditUni::Delete()
     const int last = std::max(row, mark);
     // Rows already deleted or hidden are passed over.
     const auto goes = [this, state](int r) {
-        return flg->RowHeight(r) >= 16 && flg->TextMatrix(r, state) != QLatin1String("D");
+        return !rowHidden(r) && flg->TextMatrix(r, state) != QLatin1String("D");
     };
     const QString title = PrelozText(QStringLiteral("30,Aktualizace"));
     if (mark != row) {
@@ -212,10 +212,10 @@ void VarnexEditUni::Delete()
     flg->view()->setFocus();
     int target = -1;
     for (int r = std::min(above, flg->Rows() - 1); r >= 1 && target < 0; --r)
-        if (flg->RowHeight(r) >= 1)
+        if (!rowHidden(r))
             target = r;
     for (int r = below; r < flg->Rows() && target < 0; ++r)
-        if (flg->RowHeight(r) >= 1)
+        if (!rowHidden(r))
             target = r;
     moveQuietly(target < 0 ? 0 : target, flg->Col());
     if (flg->Row() >= flg->FixedRows() && flg->TopRow() > flg->Row())

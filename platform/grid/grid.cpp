@@ -463,6 +463,11 @@ int FlexGrid::RowHeight(int row) const
     return d->rowHeightTwips(row);
 }
 
+bool FlexGrid::RowHidden(int row) const
+{
+    return RowHeight(row) < flex::HiddenBelowTwips;
+}
+
 void FlexGrid::setRowHeight(int row, int twips)
 {
     d->checkRow(row);

@@ -162,6 +162,7 @@ public:
     void setColWidth(int col, int twips);   // 0 hides; -1 back to the default
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);  // below 16 the row is hidden; -1 default
+    bool RowHidden(int row) const;
     int RowHeightMin() const;
     void setRowHeightMin(int twips);
     int AllowUserResizing() const;

@@ -35,7 +35,7 @@ int FlexGrid::State::colWidthTwips(int c) const
 int FlexGrid::State::rowPixels(int r) const
 {
     const int t = rowHeightTwips(r);
-    if (t < 16)   // the grid's rule: such a row counts as hidden
+    if (t < flex::HiddenBelowTwips)
         return 0;
     return sys::toPixels(std::max(t, rowHeightMin));
 }

@@ -46,10 +46,10 @@ void GridModel::release(quint32 at)
 void GridModel::dropRowsFrom(int first)
 {
     RowStore kept;
-    m_zeroHeightRows = 0;
+    m_hiddenRows = 0;
     for (int i = 0; i < first; ++i) {
         quint32 &place = m_order[size_t(i)];
-        m_zeroHeightRows += m_store[place].height == 0;
+        m_hiddenRows += hidden(m_store[place].height);
         kept.push_back(std::move(m_store[place]));
         place = kept.size() - 1;
     }
@@ -141,7 +141,7 @@ void GridModel::setGridRows(int rows)
             dropRowsFrom(rows);
         } else {
             for (int i = rows; i < now; ++i) {
-                m_zeroHeightRows -= at(i).height == 0;
+                m_hiddenRows -= hidden(at(i).height);
                 release(m_order[size_t(i)]);
             }
             m_order.resize(size_t(rows));
@@ -248,7 +248,7 @@ void GridModel::insertGridRow(int index, const QString &tabJoined)
 void GridModel::removeGridRow(int index)
 {
     dropFormats(at(index));
-    m_zeroHeightRows -= at(index).height == 0;
+    m_hiddenRows -= hidden(at(index).height);
     ++m_changes;
     const bool announce = index < m_published;
     if (announce)

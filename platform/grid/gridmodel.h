@@ -27,6 +27,12 @@ struct GridCellFormat {
     }
 };
 
+namespace flex {
+// A row lower than this (in twips; one pixel is 15) holds no line of text: the grid
+// hides it, and the control passes it over as it does a deleted row.
+inline constexpr int HiddenBelowTwips = 16;
+}  // namespace flex
+
 // The grid's cells, rows and columns, addressed as the grid addresses them (row 0 and
 // the fixed columns included). A row is one string holding its cell texts, with the
 // end offset of each cell beside it: an appended tab-joined row is kept as given, and a
@@ -61,11 +67,12 @@ public:
     void setRowHeightValue(int row, int twips)
     {
         int &height = at(row).height;
-        m_zeroHeightRows += (twips == 0) - (height == 0);
+        m_hiddenRows += hidden(twips) - hidden(height);
         height = twips;
     }
-    // How many rows have a stored height of 0, at once.
-    int zeroHeightRows() const { return m_zeroHeightRows; }
+    // How many rows have a stored height that hides them, at once.
+    int hiddenRows() const { return m_hiddenRows; }
+    static bool hidden(int storedHeight) { return storedHeight >= 0 && storedHeight < flex::HiddenBelowTwips; }
     bool rowMerge(int row) const { return at(row).merge; }
     void setRowMerge(int row, bool merge) { at(row).merge = merge; }
 
@@ -192,7 +199,7 @@ private:
     QHash<quint64, GridCellFormat> m_formats;
     int m_cols = 0;
     int m_published = 0;
-    int m_zeroHeightRows = 0;   // rows whose stored height is 0
+    int m_hiddenRows = 0;       // rows whose stored height hides them
     quint32 m_nextId = 1;
     quint64 m_changes = 0;
     bool m_deferred = false;

@@ -201,6 +201,39 @@ private Q_SLOTS:
         QCOMPARE(m_answers.shown().size(), size_t(2));
     }
 
+    // A row lower than 16 twips is hidden for every purpose: browsing passes it over, the
+    // cursor after a delete never lands on it, it is not counted, not deleted with a
+    // range, not printed, and no popup opens over it.
+    void lowRowIsHidden()
+    {
+        open(rows(4));
+        e->RowHeight(2, 10);
+        QVERIFY(!e->LiveRow(2));
+        QCOMPARE(e->LiveRows(), 3);
+        QVERIFY(!e->DeletedRow(2));
+        // Down from row 1 passes over it.
+        e->Row(1);
+        e->Col(1);
+        g->view()->setFocus();
+        QTest::keyClick(g->view(), Qt::Key_Down);
+        QCOMPARE(e->Row(), 3);
+        // A range over it takes only the rows shown, and counts them so.
+        mark(1, 3);
+        m_answers.expect(vbYes);
+        e->Delete();
+        QCOMPARE(m_answers.shown().back().text, QStringLiteral("Zrušit všechny označené řádky? (2)"));
+        QCOMPARE(e->TMatrix(1, 5) + e->TMatrix(2, 5) + e->TMatrix(3, 5), QStringLiteral("DXD"));
+        // The cursor looks past it for a row shown: none above, row 4 below.
+        QCOMPARE(e->Row(), 4);
+        QCOMPARE(e->LiveRows(), 1);
+        // Made current by hand, it is no row to delete.
+        e->Row(2);
+        m_beeps = 0;
+        e->Delete();
+        QCOMPARE(e->TMatrix(2, 5), QStringLiteral("X"));
+        QCOMPARE(m_beeps, 1);
+    }
+
     void deleteWithShiftAsksNothing()
     {
         open(rows(3));

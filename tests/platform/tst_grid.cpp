@@ -841,10 +841,10 @@ private Q_SLOTS:
         FlexGrid g;
         fill(g, 3, 2);
         const auto check = [&g](const char *when) {
-            int zero = 0;
+            int hiddenCount = 0;
             for (int r = 0; r < g.Rows(); ++r) {
                 const int twips = g.RowHeight(r);
-                zero += twips == 0;
+                hiddenCount += twips < 16;
                 if (r < g.FixedRows())
                     continue;
                 const bool hidden = twips < 16;
@@ -852,7 +852,7 @@ private Q_SLOTS:
                 if (!hidden)
                     QVERIFY2(g.view()->rowHeight(r) == sys::toPixels(twips), qPrintable(QStringLiteral("%1: row %2").arg(when).arg(r)));
             }
-            QCOMPARE(g.model()->zeroHeightRows(), zero);
+            QCOMPARE(g.model()->hiddenRows(), hiddenCount);
         };
         const int batches[] = {1, 2, 50, 3, 400, 7, 1500, 10};
         int round = 0;
@@ -900,14 +900,14 @@ private Q_SLOTS:
         QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("r1c1"));
         QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("r2c2"));
         QCOMPARE(g.RowHeight(2), 0);
-        QCOMPARE(g.model()->zeroHeightRows(), 1);
+        QCOMPARE(g.model()->hiddenRows(), 1);
         QVERIFY(g.model()->format(2, 1));
         QCOMPARE(g.model()->rowCount(), 3);
         QVERIFY(g.view()->isRowHidden(2));
         g.setRows(6);
         QCOMPARE(g.TextMatrix(5, 0), QString());
         QVERIFY(!g.model()->format(5, 1));
-        QCOMPARE(g.model()->zeroHeightRows(), 1);
+        QCOMPARE(g.model()->hiddenRows(), 1);
         g.AddItem(QStringLiteral("again\tz"));
         QCOMPARE(g.TextMatrix(6, 1), QStringLiteral("z"));
     }
