@@ -96,25 +96,18 @@ std::vector<Row> readAll(dao::Database &db, const QString &grid, const QString &
 
 void replaceAll(dao::Database &db, const QString &grid, const QString &user, const std::vector<Row> &rows)
 {
-    // A savepoint, since the control has the database and not its workspace; inside a
-    // host's transaction it nests.
-    db.Execute(QStringLiteral("SAVEPOINT tabulix_layout"));
-    try {
-        db.Execute(QStringLiteral("Delete * from s_grid  where gridname=") + CSQL(grid) + QStringLiteral(" and login=") + CSQL(user));
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const Row &row = rows[i];
-            db.Execute(QStringLiteral("Insert into s_grid (tridit, nazev, zarovnani, colwidth, colname, gridname, login) values (")
-                       + CSQL(qint32(i)) + QStringLiteral(", ") + CSQL(row.caption) + QStringLiteral(", ")
-                       + CSQL(row.align ? Variant(*row.align) : Variant::Null()) + QStringLiteral(", ") + CSQL(row.width)
-                       + QStringLiteral(", ") + CSQL(row.column) + QStringLiteral(", ") + CSQL(grid) + QStringLiteral(", ")
-                       + CSQL(user) + QStringLiteral(")"));
-        }
-    } catch (const VbError &) {
-        db.Execute(QStringLiteral("ROLLBACK TO tabulix_layout"));
-        db.Execute(QStringLiteral("RELEASE tabulix_layout"));
-        throw;
+    // Inside a host's transaction it nests.
+    dao::Transaction trans(db);
+    db.Execute(QStringLiteral("Delete * from s_grid  where gridname=") + CSQL(grid) + QStringLiteral(" and login=") + CSQL(user));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row &row = rows[i];
+        db.Execute(QStringLiteral("Insert into s_grid (tridit, nazev, zarovnani, colwidth, colname, gridname, login) values (")
+                   + CSQL(qint32(i)) + QStringLiteral(", ") + CSQL(row.caption) + QStringLiteral(", ")
+                   + CSQL(row.align ? Variant(*row.align) : Variant::Null()) + QStringLiteral(", ") + CSQL(row.width)
+                   + QStringLiteral(", ") + CSQL(row.column) + QStringLiteral(", ") + CSQL(grid) + QStringLiteral(", ")
+                   + CSQL(user) + QStringLiteral(")"));
     }
-    db.Execute(QStringLiteral("RELEASE tabulix_layout"));
+    trans.Commit();
 }
 
 }  // namespace layoutstore

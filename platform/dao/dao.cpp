@@ -172,6 +172,13 @@ sqlite3 *Database::handle() const
     return m_db;
 }
 
+Workspace &Database::workspace() const
+{
+    if (!m_ws)
+        raise(err::ObjectInvalid, kDatabase, QStringLiteral("Object invalid or no longer set."));
+    return *m_ws;
+}
+
 void Database::Close()
 {
     for (Recordset *rs : m_recordsets) {
@@ -546,6 +553,8 @@ Transaction::Transaction(Workspace &ws) : m_ws(ws)
 {
     m_ws.BeginTrans();
 }
+
+Transaction::Transaction(Database &db) : Transaction(db.workspace()) {}
 
 Transaction::~Transaction()
 {

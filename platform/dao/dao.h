@@ -173,7 +173,9 @@ private:
     friend class Recordset;
     friend class TableDef;
     friend class dao::TableDefList;
+    friend class Transaction;
     Database(Workspace *ws, QString path, sqlite3 *db);
+    Workspace &workspace() const;
 
     sqlite3 *handle() const;
     // A write must not run while a result is still being read: an unfinished read keeps
@@ -384,6 +386,9 @@ class Transaction
 {
 public:
     explicit Transaction(Workspace &ws);
+    // A transaction of the workspace the database was opened in, for a holder of the
+    // database alone (the table editor control); inside one of the workspace's it nests.
+    explicit Transaction(Database &db);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
