@@ -377,7 +377,7 @@ void frmPrehled::vEdit_Record(qint16 &Index)
         } else if (Index == 4 || Index == 5) {
             frmPriradObr &window = frmPriradObr::Form();
             window.LoadForm(key, Index == 4 ? priloha : 0);
-            window.exec();
+            window.ZobrazModalne();
         } else if (Index == 7) {
             frmTisk::Form().TiskDet(key, qint16(priloha));
         }

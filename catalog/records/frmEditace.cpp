@@ -517,7 +517,7 @@ bool frmEditace::UlozZaznam(bool quiet)
         return false;
     }
     if (!quiet)
-        SaveBox::Form().exec();
+        SaveBox::Form().ZobrazModalne();
     return true;
 }
 

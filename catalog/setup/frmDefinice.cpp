@@ -408,7 +408,7 @@ bool frmDefinice::UlozDefinice(bool quiet)
     }
     ulozena(sekce);
     if (!quiet)
-        SaveBox::Form().exec();
+        SaveBox::Form().ZobrazModalne();
     zmeneno(false);
     VEdit->IsChanged(false);
     Ulozeno = true;

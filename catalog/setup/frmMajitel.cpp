@@ -149,7 +149,7 @@ bool frmMajitel::UlozMajitel(bool quiet)
         return false;
     }
     if (!quiet)
-        SaveBox::Form().exec();
+        SaveBox::Form().ZobrazModalne();
     m_zmeneno = false;
     return true;
 }

@@ -94,7 +94,7 @@ bool frmNastav::UlozNastaveni()
 {
     UlozInfo(QStringLiteral("chkAllRecords"), Variant(chkAllRecords->isChecked()).toString());
     UlozInfo(QStringLiteral("txtAllRecords"), txtAllRecords->text());
-    SaveBox::Form().exec();
+    SaveBox::Form().ZobrazModalne();
     m_zmeneno = false;
     return true;
 }

@@ -141,7 +141,7 @@ bool frmSekce::UlozZmeny(bool bezHlaseni)
         return false;
     }
     if (!bezHlaseni)
-        SaveBox::Form().exec();
+        SaveBox::Form().ZobrazModalne();
     return true;
 }
 
