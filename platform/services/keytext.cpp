@@ -3,6 +3,7 @@
 
 #include "keytext.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -52,6 +53,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Shortcut) {
+            // An access key takes the focus to its button first, as a click does: the box
+            // or the grid cell being typed in is left, and keeps what was typed, before the
+            // button acts on it.
+            auto *button = qobject_cast<QAbstractButton *>(watched);
+            if (button && button->isEnabled() && (button->focusPolicy() & Qt::ClickFocus) && !button->hasFocus())
+                button->setFocus(Qt::ShortcutFocusReason);
+            return false;
+        }
         if (event->type() != QEvent::KeyPress || !takesText(watched))
             return false;
         auto *key = static_cast<QKeyEvent *>(event);

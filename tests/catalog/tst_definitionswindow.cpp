@@ -358,6 +358,34 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("select typ from definice where sekce=3 and pol='Pol3'")).toString(), QStringLiteral("N"));
     }
 
+    // A type chosen in its list, the cell still open, and Alt+O: OK saves the type chosen
+    // and converts the values, as after a click on OK.
+    void typeStillInItsCellSavedByAccessKey()
+    {
+        showMainOnSection1();
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbYes).expect(vbYes);
+        bool ran = false;
+        whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
+            QComboBox *list = openList(w, 3, 5);
+            QVERIFY(list);
+            list->setCurrentIndex(list->findText(QStringLiteral("Číslo")));
+            w.activateWindow();
+            QTRY_VERIFY(w.isActiveWindow());
+            QCOMPARE(QApplication::focusWidget(), list);
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_O, QStringLiteral("o"),
+                                Qt::AltModifier);
+            // The access key presses the button as a click does, a moment later.
+            QTRY_VERIFY(!frmDefinice::Loaded() || !frmDefinice::Loaded()->isVisible());
+            ran = true;
+        });
+        chooseCatalogSetup();
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmDefinice::Loaded());
+        QCOMPARE(scalar(QStringLiteral("select typ from definice where sekce=1 and pol='Pol3'")).toString(), QStringLiteral("N"));
+        QCOMPARE(stored("pol3n", 1), QStringLiteral("12"));
+    }
+
     // Holding back at the count keeps the window and its edits; closing without saving
     // leaves every definition and value as it was and reloads nothing.
     void cancelKeepsEverything()

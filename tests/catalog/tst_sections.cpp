@@ -590,6 +590,43 @@ private Q_SLOTS:
         QCOMPARE(sections(), stored);
     }
 
+    // A name still in its editor when Alt and a button's letter press the button is kept,
+    // as it is when the button is clicked: the name typed is what the button saves.
+    void accessKeyTakesTheNameBeingTyped_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Alt+O, OK") << int(Qt::Key_O) << "o" << true;
+        QTest::newRow("Alt+U, Uložit") << int(Qt::Key_U) << "u" << false;
+    }
+    void accessKeyTakesTheNameBeingTyped()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, closes);
+        addSection(1, QStringLiteral("Knihy"));
+        frmMain::Form();
+        NastavAktualniSekci(1, QStringLiteral("KNIHY"));
+        inSectionsWindow([&](frmSekce &w) {
+            VarnexEditUni *e = w.VEdit;
+            w.activateWindow();
+            QTRY_VERIFY(w.isActiveWindow());
+            clickCell(e->grid(), 1, 1);
+            typeKeys(QStringLiteral("Muzika"));
+            QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(key), text, Qt::AltModifier);
+            if (closes) {
+                QTRY_VERIFY(!frmSekce::Loaded() || !frmSekce::Loaded()->isVisible());
+                return;
+            }
+            QTRY_COMPARE(sections(), QStringList{"1 Muzika"});
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+        QCOMPARE(sections(), QStringList{"1 Muzika"});
+        QCOMPARE(frmMain::Form().mnuSekceX[0]->text(), QStringLiteral("Muzika"));
+    }
+
     // The database refuses one new section: the user is told which, the window stays,
     // the rows before it read as written with their numbers, it and the rows after it keep
     // their changes, and nothing of the refused section is left in the database. The next
