@@ -419,7 +419,8 @@ VolbaStretu frmEditace::ZeptejSeNaStret(const UkladanyZaznam &zaznam, const Stre
                 + PrelozText(QStringLiteral(
                     "543,Ano: uložit vaše hodnoty. Ne: ponechat uložené hodnoty a uložit jen ostatní změny. Zrušit: zpět do formuláře, nic se neuloží."));
     }
-    switch (MsgBox(text, vbYesNoCancel | vbExclamation, windowTitle())) {
+    // Enter goes back to the window: overwriting another's value is a choice, not a keystroke.
+    switch (MsgBox(text, vbYesNoCancel | vbExclamation | vbDefaultButton3, windowTitle())) {
     case vbYes: return VolbaStretu::Moje;
     case vbNo: return VolbaStretu::Jejich;
     default: return VolbaStretu::Zpet;

@@ -250,11 +250,12 @@ class TestRecordEdit : public QObject
         if (answer == vbCancel)
             boxes.expect(vbNo);
     }
-    // The question was asked, once, over the window, with its three answers.
+    // The question was asked, once, over the window, with its three answers; Enter goes
+    // back to the window, so that no keystroke overwrites another's value unread.
     static void expectQuestion(const testsupport::ScriptedBoxes &boxes, const frmEditace &w)
     {
         QCOMPARE(boxes.shown().size(), size_t(1));
-        QCOMPARE(boxes.shown()[0].style, vbYesNoCancel | vbExclamation);
+        QCOMPARE(boxes.shown()[0].style, vbYesNoCancel | vbExclamation | vbDefaultButton3);
         QCOMPARE(boxes.shown()[0].title, w.windowTitle());
     }
 
