@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class CteniSeznamu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -81,4 +82,6 @@ private:
     // The columns the window was built for, with the select list that reads them.
     std::vector<SloupecPrehledu> m_sloupce;
     QString m_seznamPoli;
+    // Reads a box's list while the window answers; made at the first list.
+    CteniSeznamu *m_seznamy = nullptr;
 };

@@ -2,9 +2,81 @@
 
 #include "common/utility.h"
 
+#include <QAbstractListModel>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QStringListModel>
+
+// The items of a box's list, appended a part at a time while it is read; the mark that
+// more is coming stands last and cannot be chosen.
+class SeznamPole : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_items.size()) + (m_mark ? 1 : 0);
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return index.row() < m_items.size() ? m_items[index.row()] : PoleBox::ZnackaCteni();
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (index.isValid() && index.row() >= m_items.size())
+            return Qt::NoItemFlags;
+        return QAbstractListModel::flags(index);
+    }
+
+    const QStringList &items() const { return m_items; }
+    void set(const QStringList &items, bool mark)
+    {
+        beginResetModel();
+        m_items = items;
+        m_mark = mark;
+        endResetModel();
+    }
+    void append(const QStringList &items)
+    {
+        if (items.isEmpty())
+            return;
+        beginInsertRows({}, int(m_items.size()), int(m_items.size() + items.size()) - 1);
+        m_items += items;
+        endInsertRows();
+    }
+    void dropMark()
+    {
+        if (!m_mark)
+            return;
+        beginRemoveRows({}, int(m_items.size()), int(m_items.size()));
+        m_mark = false;
+        endRemoveRows();
+    }
+
+private:
+    QStringList m_items;
+    bool m_mark = false;
+};
+
+PoleBox::PoleBox(QWidget *parent) : QComboBox(parent)
+{
+    setModel(new SeznamPole(this));
+    // However the list closes (a choice, Escape, a click elsewhere), its window hides.
+    view()->window()->installEventFilter(this);
+}
+
+QString PoleBox::ZnackaCteni()
+{
+    return QString(QChar(0x2026));
+}
+
+SeznamPole *PoleBox::seznam() const
+{
+    return static_cast<SeznamPole *>(model());
+}
 
 void PoleBox::showPopup()
 {
@@ -13,11 +85,62 @@ void PoleBox::showPopup()
     QComboBox::showPopup();
 }
 
-void PoleBox::NastavSeznam(const QStringList &values)
+bool PoleBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched == view()->window())
+        Q_EMIT seznamZavren();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void PoleBox::keepText(const std::function<void()> &change)
 {
     const QString kept = currentText();
-    static_cast<QStringListModel *>(model())->setStringList(values);
-    setEditText(kept);
+    const int at = lineEdit() ? lineEdit()->cursorPosition() : 0;
+    change();
+    if (currentText() != kept) {
+        setEditText(kept);
+        if (lineEdit())
+            lineEdit()->setCursorPosition(at);
+    }
+}
+
+void PoleBox::NastavSeznam(const QStringList &values)
+{
+    m_cte = false;
+    keepText([&] { seznam()->set(values, false); });
+}
+
+void PoleBox::ZacniCteni()
+{
+    m_predtim = seznam()->items();
+    m_cte = true;
+    keepText([&] { seznam()->set({}, true); });
+}
+
+void PoleBox::PridejCtene(const QStringList &values)
+{
+    if (m_cte)
+        keepText([&] { seznam()->append(values); });
+}
+
+void PoleBox::DokonciCteni(bool keepIfEmpty)
+{
+    if (!m_cte)
+        return;
+    m_cte = false;
+    if (keepIfEmpty && seznam()->items().isEmpty())
+        keepText([&] { seznam()->set(std::exchange(m_predtim, {}), false); });
+    else
+        keepText([&] { seznam()->dropMark(); });
+    m_predtim.clear();
+}
+
+void PoleBox::ZrusCteni()
+{
+    if (!m_cte)
+        return;
+    m_cte = false;
+    keepText([&] { seznam()->set(std::exchange(m_predtim, {}), false); });
 }
 
 PoleBox *NovyPoleBox(QWidget &parent, const QString &typ, int textLength, QObject &window,
@@ -27,7 +150,6 @@ PoleBox *NovyPoleBox(QWidget &parent, const QString &typ, int textLength, QObjec
     box->setObjectName(QStringLiteral("cmb"));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setModel(new QStringListModel(box));
     if (auto *list = qobject_cast<QListView *>(box->view()))
         list->setUniformItemSizes(true);
     box->setProperty("Tag", typ);

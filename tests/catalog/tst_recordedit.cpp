@@ -10,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
 #include "records/frmEditace.h"
+#include "data/listreader.h"
 #include "system.h"
 #include "overviewgrid.h"
 #include "data/currentoverview.h"
@@ -22,9 +23,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QtTest>
 
 using testsupport::dropDownByArrow;
+using testsupport::listItems;
 using testsupport::expectBox;
 using testsupport::openedList;
 using testsupport::SavedNotices;
@@ -515,6 +519,86 @@ private Q_SLOTS:
         frmEditace::Form().Zobraz(1, false);
         QCOMPARE(boxes.shown().size(), size_t(1));
         QCOMPARE(count(QStringLiteral("Inter=1 and Pol1c='Čapek'")), 1);
+    }
+
+    // A list whose query has to wait (another workstation holds the catalog for a write)
+    // opens at once, with only the mark that more is coming, and the window answers
+    // meanwhile: Escape closes the list and gives its read up, the box takes what is
+    // typed. Once the write is done the list comes whole. The window closed while its list
+    // waits goes quietly, and so does the read.
+    void listWhileAnotherWrites()
+    {
+        loadOverview();
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbNo);
+        whenOpen([&](frmEditace &w) {
+            PoleBox *box = w.cmb[Autor];
+            {
+                const testsupport::HeldWrite write(Db->Name());
+                testsupport::clickArrow(box);
+                QTRY_VERIFY(box->view()->isVisible());
+                QCOMPARE(listItems(box), QStringList{PoleBox::ZnackaCteni()});
+                QVERIFY(!(box->model()->index(0, 0).flags() & Qt::ItemIsEnabled));
+                QTest::keyClick(box->view(), Qt::Key_Escape);
+                QVERIFY(!box->view()->isVisible());
+                QCOMPARE(listItems(box), QStringList());
+                typeOver(w, Autor, QStringLiteral("Ja"));
+                QCOMPARE(box->currentText(), QStringLiteral("Ja"));
+            }
+            QCOMPARE(dropDownByArrow(box), (QStringList{"Jaroslav", "Karel"}));
+            QCOMPARE(box->currentText(), QStringLiteral("Ja"));
+
+            const testsupport::HeldWrite write(Db->Name());
+            testsupport::clickArrow(w.cmb[Nazev]);
+            QTRY_VERIFY(w.cmb[Nazev]->view()->isVisible());
+            w.close();  // edited: asks, No
+        });
+        frmEditace::Form().Zobraz(1, false);
+        QTRY_VERIFY(!frmEditace::Loaded());
+        QCOMPARE(boxes.shown().size(), size_t(1));
+    }
+
+    // A long list shows its first screen while the rest is read, the mark that more is
+    // coming last; the list answers the keys meanwhile, and the rest joins it in order.
+    void listComesInParts()
+    {
+        loadOverview();
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol4c, Sekce) with recursive n(i) as (select 100 union all "
+                                   "select i + 1 from n where i < 199) select i, 'Autor ' || i, 1 from n"));
+        // The reading thread holds the rest back until the test lets it go.
+        QSemaphore rest;
+        std::atomic<int> parts{0};
+        ListReader::setPartHook([&](int) {
+            if (parts++ == 1)
+                rest.tryAcquire(1, 10000);
+        });
+        const auto unhook = qScopeGuard([&] {
+            rest.release();
+            ListReader::setPartHook({});
+        });
+        whenOpen([&](frmEditace &w) {
+            PoleBox *box = w.cmb[Autor];
+            testsupport::clickArrow(box);
+            QTRY_VERIFY(box->view()->isVisible());
+            QTRY_COMPARE(box->count(), 33);
+            QCOMPARE(box->itemText(0), QStringLiteral("Autor 100"));
+            QCOMPARE(box->itemText(31), QStringLiteral("Autor 131"));
+            QCOMPARE(box->itemText(32), PoleBox::ZnackaCteni());
+            QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key_Down);
+            QCOMPARE(box->view()->currentIndex().row(), 1);
+            rest.release();
+            QTRY_COMPARE(box->count(), 102);
+            QCOMPARE(box->itemText(32), QStringLiteral("Autor 132"));
+            QCOMPARE(box->itemText(101), QStringLiteral("Karel"));
+            QCOMPARE(box->view()->currentIndex().row(), 1);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            QCOMPARE(box->currentText(), QStringLiteral("Autor 101"));
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbNo);
+        frmEditace::Form().Zobraz(1, false);
     }
 
     // The captions, translated: a new record's window and an update's or a copy's.
