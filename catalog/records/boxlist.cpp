@@ -10,7 +10,7 @@ namespace {
 
 // How long the window waits for a list before it shows it in parts: less than a turn of
 // the event loop may take, more than a small section's list needs.
-constexpr int kWholeListMs = 30;
+constexpr int kWholeListMs = 15;
 
 }  // namespace
 

@@ -57,7 +57,7 @@ QString tabText(const QString &caption)
 constexpr int kStrip = 300;  // twips at the frame's bottom for the check boxes
 // How long the window waits for a picture before it goes on and shows it when it comes:
 // a small picture shows as its tab does, a photo of some megapixels follows.
-constexpr int kWholePictureMs = 20;
+constexpr int kWholePictureMs = 10;
 
 }  // namespace
 

@@ -7,6 +7,12 @@
 #include <QLineEdit>
 #include <QListView>
 
+namespace {
+
+constexpr int kLayoutBatch = 20000;
+
+}  // namespace
+
 // The items of a box's list, appended a part at a time while it is read; the mark that
 // more is coming stands last and cannot be chosen.
 class SeznamPole : public QAbstractListModel
@@ -150,8 +156,13 @@ PoleBox *NovyPoleBox(QWidget &parent, const QString &typ, int textLength, QObjec
     box->setObjectName(QStringLiteral("cmb"));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    if (auto *list = qobject_cast<QListView *>(box->view()))
+    if (auto *list = qobject_cast<QListView *>(box->view())) {
         list->setUniformItemSizes(true);
+        // A list of a million values is laid out a part at a time while the window
+        // answers, not in one turn.
+        list->setLayoutMode(QListView::Batched);
+        list->setBatchSize(kLayoutBatch);
+    }
     box->setProperty("Tag", typ);
     if (textLength > 0 && typ == QLatin1String("C"))
         box->lineEdit()->setMaxLength(textLength);
