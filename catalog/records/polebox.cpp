@@ -143,10 +143,7 @@ void PoleBox::DokonciCteni(bool keepIfEmpty)
 
 void PoleBox::ZrusCteni()
 {
-    if (!m_cte)
-        return;
-    m_cte = false;
-    keepText([&] { seznam()->set(std::exchange(m_predtim, {}), false); });
+    DokonciCteni(true);
 }
 
 PoleBox *NovyPoleBox(QWidget &parent, const QString &typ, int textLength, QObject &window,

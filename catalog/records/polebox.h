@@ -26,7 +26,9 @@ public:
     // Every item is in: the mark goes. With `keepIfEmpty` a list that brought nothing
     // gives the items before back.
     void DokonciCteni(bool keepIfEmpty);
-    // The list was given up (closed, failed): the items before come back.
+    // The list was given up (closed, failed): what has come stays, so that an item chosen
+    // from it as the list closed is the one chosen; with nothing come the items before
+    // come back.
     void ZrusCteni();
     bool Cte() const { return m_cte; }
     // The mark that more is coming.

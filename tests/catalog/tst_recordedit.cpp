@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 using testsupport::dropDownByArrow;
@@ -559,23 +560,28 @@ private Q_SLOTS:
     }
 
     // A long list shows its first screen while the rest is read, the mark that more is
-    // coming last; the list answers the keys meanwhile, and the rest joins it in order.
+    // coming last; the list answers the keys meanwhile, and the rest joins it in order. An
+    // item chosen before the rest has come is the one chosen, and the list keeps what had
+    // come.
     void listComesInParts()
     {
         loadOverview();
         Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol4c, Sekce) with recursive n(i) as (select 100 union all "
                                    "select i + 1 from n where i < 199) select i, 'Autor ' || i, 1 from n"));
-        // The reading thread holds the rest back until the test lets it go.
+        // The reading thread hands the first screen over at once and holds the rest back
+        // until the test lets it go.
         QSemaphore rest;
-        std::atomic<int> parts{0};
-        ListReader::setPartHook([&](int) {
-            if (parts++ == 1)
+        ListReader::setPartHook([&](int items) {
+            if (items != 32)
                 rest.tryAcquire(1, 10000);
         });
         const auto unhook = qScopeGuard([&] {
-            rest.release();
+            rest.release(2);
             ListReader::setPartHook({});
+            QThreadPool::globalInstance()->waitForDone(10000);
         });
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbNo);
         whenOpen([&](frmEditace &w) {
             PoleBox *box = w.cmb[Autor];
             testsupport::clickArrow(box);
@@ -594,10 +600,22 @@ private Q_SLOTS:
             QCOMPARE(box->view()->currentIndex().row(), 1);
             QTest::keyClick(box->view(), Qt::Key_Return);
             QCOMPARE(box->currentText(), QStringLiteral("Autor 101"));
-            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+
+            testsupport::clickArrow(box);
+            QTRY_VERIFY(box->view()->isVisible());
+            QTRY_COMPARE(box->count(), 33);
+            box->view()->setCurrentIndex(box->model()->index(5, 0));
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            QVERIFY(!box->view()->isVisible());
+            QCOMPARE(box->currentText(), QStringLiteral("Autor 105"));
+            QCOMPARE(box->count(), 32);
+            rest.release();
+            QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+            QCoreApplication::processEvents();
+            QCOMPARE(box->currentText(), QStringLiteral("Autor 105"));
+            QCOMPARE(box->count(), 32);
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);  // edited: asks, No
         });
-        testsupport::ScriptedBoxes boxes;
-        boxes.expect(vbNo);
         frmEditace::Form().Zobraz(1, false);
     }
 
