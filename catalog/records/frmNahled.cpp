@@ -298,11 +298,17 @@ void frmNahled::zobrazZalozku()
     UpravObrazek();
     if (!m_path.isEmpty())
         lblSoubor->clear();
+    // A picture shows once it is decoded (decoded()); an icon at once.
     redecode();
-    if (m_path.isEmpty()) {
-        lblSoubor->clear();
-        fra->show();
+    if (!m_path.isEmpty())
+        return;
+    if (img->pixmap().isNull()) {
+        clearPicture();
+        lblSoubor->setText(priloha->Soubor);
+        return;
     }
+    lblSoubor->clear();
+    fra->show();
 }
 
 void frmNahled::UpravObrazek()
