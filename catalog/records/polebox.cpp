@@ -125,8 +125,13 @@ void PoleBox::ZacniCteni()
 
 void PoleBox::PridejCtene(const QStringList &values)
 {
-    if (m_cte)
-        keepText([&] { seznam()->append(values); });
+    if (!m_cte)
+        return;
+    const int before = count();
+    keepText([&] { seznam()->append(values); });
+    // The open list was sized for the items it had: it grows to a screen's worth.
+    if (before < maxVisibleItems() && count() > before && view()->isVisible())
+        QComboBox::showPopup();
 }
 
 void PoleBox::DokonciCteni(bool keepIfEmpty)

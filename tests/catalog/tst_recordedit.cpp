@@ -525,8 +525,8 @@ private Q_SLOTS:
     // A list whose query has to wait (another workstation holds the catalog for a write)
     // opens at once, with only the mark that more is coming, and the window answers
     // meanwhile: Escape closes the list and gives its read up, the box takes what is
-    // typed. Once the write is done the list comes whole. The window closed while its list
-    // waits goes quietly, and so does the read.
+    // typed. Once the write is done the list comes whole, into the list left open too. The
+    // window closed while its list waits goes quietly, and so does the read.
     void listWhileAnotherWrites()
     {
         loadOverview();
@@ -546,6 +546,16 @@ private Q_SLOTS:
                 typeOver(w, Autor, QStringLiteral("Ja"));
                 QCOMPARE(box->currentText(), QStringLiteral("Ja"));
             }
+            // Opened while the write lasts, and left open: once it is done, the list comes
+            // and grows from the mark's one row to its items.
+            std::optional<testsupport::HeldWrite> held(std::in_place, Db->Name());
+            testsupport::clickArrow(box);
+            QTRY_VERIFY(box->view()->isVisible());
+            QCOMPARE(box->count(), 1);
+            held.reset();
+            QTRY_COMPARE(listItems(box), (QStringList{"Jaroslav", "Karel"}));
+            QVERIFY(box->view()->viewport()->height() >= 2 * box->view()->sizeHintForRow(0));
+            QTest::keyClick(box->view(), Qt::Key_Escape);
             QCOMPARE(dropDownByArrow(box), (QStringList{"Jaroslav", "Karel"}));
             QCOMPARE(box->currentText(), QStringLiteral("Ja"));
 
