@@ -70,11 +70,20 @@ PoleBox *boxOf(frmEditace &w, const QString &column)
     std::exit(1);
 }
 
+// Runs the event loop until the whole of the box's list is in: a long one is read in the
+// background and comes in parts.
+void waitForWholeList(const PoleBox &box)
+{
+    while (box.Cte())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 double dropDown(PoleBox &box, int *count = nullptr)
 {
     QElapsedTimer t;
     t.start();
     box.showPopup();
+    waitForWholeList(box);
     QCoreApplication::processEvents();  // the list painted
     const double ms = msSince(t);
     if (count)

@@ -20,6 +20,7 @@
 #include "msgbox.h"
 #include "records/frmEditace.h"
 #include "records/frmVyber.h"
+#include "records/polebox.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -182,6 +183,14 @@ void closeViews()
     Ws.reset();
 }
 
+// Runs the event loop until the whole of the box's list is in: a long one is read in the
+// background and comes in parts.
+void waitForWholeList(const PoleBox &box)
+{
+    while (box.Cte())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 int shownRows()
 {
     return frmPrehled::Loaded()->findChild<VarnexEditUni *>(QStringLiteral("VEdit"))->LiveRows();
@@ -263,6 +272,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         w.cmb[kTisic]->showPopup();
+        waitForWholeList(*w.cmb[kTisic]);
         QCoreApplication::processEvents();  // the list painted
         drop.push_back(msSince(t));
         items = w.cmb[kTisic]->count();

@@ -273,6 +273,10 @@ constexpr int LandingRetryMs = 20;
 // How long the GUI thread takes texts for a job in one turn, in slices of rows.
 constexpr int SliceMs = 10;
 constexpr int SliceRows = 4096;
+// Each turn's slice comes on a timer, never as a call posted straight after the one
+// before: a posted call is taken before the window's timers and input, and two slices
+// would run as one turn.
+constexpr int SliceGapMs = 1;
 
 std::optional<SortKey> sortKeyOf(const QString &type)
 {
@@ -412,7 +416,9 @@ void VarnexEditUni::startSortJob(const SortRequest &request)
         setCursor(Qt::WaitCursor);
         m_sortCursor = true;
     }
-    takeSortTexts(job);
+    // The first slice, too, in a turn of its own: the click or key that asked for the
+    // sort has had its own work.
+    QTimer::singleShot(SliceGapMs, Qt::PreciseTimer, this, [this, which = std::weak_ptr<SortJob>(job)] { takeSortTexts(which); });
 }
 
 void VarnexEditUni::takeSortTexts(const std::weak_ptr<SortJob> &which)
@@ -447,7 +453,7 @@ void VarnexEditUni::takeSortTexts(const std::weak_ptr<SortJob> &which)
         row = to + 1;
     }
     if (row <= last) {
-        QTimer::singleShot(0, this, [this, which] { takeSortTexts(which); });
+        QTimer::singleShot(SliceGapMs, Qt::PreciseTimer, this, [this, which] { takeSortTexts(which); });
         return;
     }
     SortJob::start(job, this, [this, which] { sortJobDone(which); });

@@ -14,10 +14,10 @@
 #include "data/selectioncondition.h"
 #include "data/sqlliteral.h"
 #include "msgbox.h"
+#include "records/boxlist.h"
 #include "system.h"
 #include "variant.h"
 #include "vberror.h"
-#include "waitcursor.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
@@ -116,6 +116,8 @@ void frmEditace::Zobraz(qint32 pInter, bool pKopie)
 
 void frmEditace::clearRows()
 {
+    if (m_seznamy)
+        m_seznamy->Zrus();
     for (QLabel *l : lbl)
         delete l;
     for (PoleBox *b : cmb)
@@ -272,21 +274,19 @@ void frmEditace::cmb_LostFocus(PoleBox *box)
 void frmEditace::cmb_DropDown(PoleBox *box)
 {
     const SloupecPrehledu &column = m_sloupce[size_t(std::find(cmb.begin(), cmb.end(), box) - cmb.begin() - 1)];
-    QStringList values;
     try {
-        const std::optional<qint32> section = AktualniSekce();
-        if (section) {
-            const WaitCursor wait;
+        if (const std::optional<qint32> section = AktualniSekce()) {
             // The whole section, not the selection in force; dates and numbers as the
-            // overview shows them.
-            auto rs = Db->OpenRecordset(DotazSeznamuVyberu(*section, column, QString(), DatumSeznamu::Ulozene));
-            for (; !rs->Eof(); rs->MoveNext())
-                values << TextBunky((*rs)[0]);
+            // overview shows them. A long list comes while the window answers.
+            if (!m_seznamy)
+                m_seznamy = new CteniSeznamu(this);
+            m_seznamy->Nacti(*box, DotazSeznamuVyberu(*section, column, QString(), DatumSeznamu::Ulozene), TextBunky, false);
+        } else {
+            box->NastavSeznam({});
         }
     } catch (const VbError &) {
         // no list to offer: the box keeps what was typed
     }
-    box->NastavSeznam(values);
     box->lineEdit()->setCursorPosition(0);
 }
 

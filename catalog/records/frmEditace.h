@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class CteniSeznamu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -105,4 +106,6 @@ private:
     bool m_vlastniDefinice = false;
     // The record is gone and the user left it so: nothing is left to save.
     bool m_zaznamSmazan = false;
+    // Reads a box's list while the window answers; made at the first list.
+    CteniSeznamu *m_seznamy = nullptr;
 };

@@ -59,6 +59,9 @@ QString tabText(const QString &caption)
 }
 
 constexpr int kStrip = 300;  // twips at the frame's bottom for the check boxes
+// How long the window waits for a picture before it goes on and shows it when it comes:
+// a small picture shows as its tab does, a photo of some megapixels follows.
+constexpr int kWholePictureMs = 10;
 
 // The preview waits only briefly for another's hold on the catalog, and tries again a
 // little later instead: the window never stands still for it, and nothing is said.
@@ -118,6 +121,8 @@ frmNahled::frmNahled()
     m_znovu->setSingleShot(true);
     m_znovu->setInterval(kDalsiPokus);
     connect(m_znovu, &QTimer::timeout, this, [this] { m_znovuZalozky ? NactiZalozky() : tmr_Timer(); });
+    m_dekoder = new ObrazekVPozadi(this);
+    connect(m_dekoder, &ObrazekVPozadi::decoded, this, &frmNahled::decoded);
 
     chkZoom->setChecked(settingTrue("NahledZoom"));
     chkProporce->setChecked(settingTrue("NahledProporce"));
@@ -200,8 +205,15 @@ void frmNahled::Vyprazdni()
     fra->show();
 }
 
+bool frmNahled::Nacita() const
+{
+    return m_dekoder->busy();
+}
+
 void frmNahled::clearPicture()
 {
+    // A picture of the record shown before never comes.
+    m_dekoder->cancel();
     m_redecode->stop();
     img->clear();
     img->hide();
@@ -319,7 +331,12 @@ void frmNahled::zobrazZalozku()
     img->setProperty("Tag", priloha->Soubor);
     img->setCursor(magnifier());
     UpravObrazek();
+    if (!m_path.isEmpty())
+        lblSoubor->clear();
+    // A picture shows once it is decoded (decoded()); an icon at once.
     redecode();
+    if (!m_path.isEmpty())
+        return;
     if (img->pixmap().isNull()) {
         clearPicture();
         lblSoubor->setText(priloha->Soubor);
@@ -360,14 +377,30 @@ void frmNahled::redecode()
         return;
     }
     // Decoded at the size shown and only the part in view: a large photo costs no more
-    // than the frame it fills.
+    // than the frame it fills, and it is decoded while the window answers.
     const QRect visible = img->geometry();
-    const QImage picture = NactiObrazek(m_path, m_full.size(), visible.translated(-m_full.topLeft()));
-    if (picture.isNull())
+    m_pendingFull = m_full.size();
+    m_pendingVisible = visible;
+    m_dekoder->start(m_path, m_full.size(), visible.translated(-m_full.topLeft()));
+    m_dekoder->waitDone(kWholePictureMs);
+}
+
+void frmNahled::decoded(const QImage &picture)
+{
+    if (picture.isNull()) {
+        // A file that reads as no picture shows its name in an empty frame; a picture
+        // shown already stays, scaled, when it cannot be read again at another size.
+        if (img->pixmap().isNull()) {
+            const QString name = img->property("Tag").toString();
+            clearPicture();
+            lblSoubor->setText(name);
+        }
         return;
+    }
     img->setPixmap(QPixmap::fromImage(picture));
-    m_decodedFull = m_full.size();
-    m_decodedVisible = visible;
+    m_decodedFull = m_pendingFull;
+    m_decodedVisible = m_pendingVisible;
+    fra->show();
 }
 
 void frmNahled::img_Click()

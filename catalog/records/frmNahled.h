@@ -4,6 +4,7 @@
 
 #include <QSize>
 
+class ObrazekVPozadi;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -30,6 +31,8 @@ public:
     void Vyprazdni();
     // The attachment number (Poradi) of the selected tab; 0 for the note tab or none.
     qint32 VybranaPriloha() const;
+    // The shown picture is being decoded: it shows once it is.
+    bool Nacita() const;
 
     // How many times the tabs were rebuilt: the overview's debounce shows in it.
     int PocetNacteni = 0;
@@ -59,8 +62,10 @@ private:
     // the preview is asked for another record.
     void zkusZnovu(bool zalozky);
     void UpravObrazek();
-    // Decodes the picture at the size it is shown now, once the window has settled.
+    // Decodes the picture at the size it is shown now, once the window has settled; it
+    // shows when it is decoded (decoded()).
     void redecode();
+    void decoded(const QImage &picture);
     void img_Click();
     void clearPicture();
     // The overview's current record key; 0 when there is none.
@@ -69,6 +74,7 @@ private:
     QTimer *m_redecode = nullptr;
     QTimer *m_znovu = nullptr;     // the next try after the catalog was found locked
     bool m_znovuZalozky = false;   // it rebuilds the tabs, not only the selected tab
+    ObrazekVPozadi *m_dekoder = nullptr;
     int m_tabHeight = 0;
     QString m_path;       // the shown picture's file; empty for an icon or nothing
     QSize m_natural;      // its natural size, twips
@@ -76,6 +82,8 @@ private:
     QRect m_full;            // where the whole picture lies in the frame, pixels
     QSize m_decodedFull;     // the size and part the shown picture was decoded at
     QRect m_decodedVisible;
+    QSize m_pendingFull;     // and the picture being decoded
+    QRect m_pendingVisible;
 };
 
 // The preview window is open.

@@ -10,6 +10,7 @@
 #include "data/overviewquery.h"
 #include "data/selectioncondition.h"
 #include "msgbox.h"
+#include "records/boxlist.h"
 #include "records/polebox.h"
 #include "system.h"
 #include "variant.h"
@@ -128,6 +129,8 @@ void frmVyber::Form_Unload()
 
 void frmVyber::odstranRadky()
 {
+    if (m_seznamy)
+        m_seznamy->Zrus();
     for (size_t i = lbl.size() - 1; i >= 1; --i) {
         delete lbl[i];
         delete cmb[i];
@@ -458,18 +461,18 @@ void frmVyber::cmb_DropDown(int i)
         return;
     PoleBox *box = cmb[size_t(i)];
     const SloupecPrehledu &column = m_sloupce[size_t(i)];
-    QStringList values;
-    {
-        const WaitCursor wait;
-        try {
-            for (auto rs = Db->OpenRecordset(DotazSeznamuVyberu(*section, column, m_podminka)); !rs->Eof(); rs->MoveNext())
-                values << PolozkaSeznamuVyberu((*rs)[0], column.Typ);
-        } catch (const VbError &) {
-            // The list stays as it was: the condition is checked again on applying.
-            values.clear();
-        }
+    // Loaded afresh unless it comes whole; a list given up halfway is read again.
+    m_seznam = 0;
+    if (!m_seznamy)
+        m_seznamy = new CteniSeznamu(this);
+    try {
+        // A query that finds nothing, or that the database refuses, leaves the list as it
+        // was: the condition is checked again on applying.
+        const QString typ = column.Typ;
+        m_seznamy->Nacti(*box, DotazSeznamuVyberu(*section, column, m_podminka),
+                         [typ](const Variant &value) { return PolozkaSeznamuVyberu(value, typ); }, true,
+                         [this, i] { m_seznam = i; });
+    } catch (const VbError &) {
+        m_seznam = i;
     }
-    if (!values.isEmpty())
-        box->NastavSeznam(values);
-    m_seznam = i;
 }

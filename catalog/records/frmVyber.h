@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+class CteniSeznamu;
 class PoleBox;
 class QLabel;
 class QPushButton;
@@ -81,6 +82,7 @@ private:
     int m_seznam = 0;          // the row whose list was loaded last; 0 none
     int m_vynechany = 0;       // the row left out of the condition; 0 none
     QWidget *m_oblast = nullptr;  // the part of the window the rows show in
+    CteniSeznamu *m_seznamy = nullptr;  // reads a row's list while the window answers
 };
 
 // The selection window is open.

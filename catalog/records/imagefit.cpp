@@ -6,9 +6,18 @@
 
 #include <QImageReader>
 #include <QLabel>
+#include <QMetaObject>
+#include <QThreadPool>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
+
+std::mutex g_hookMutex;
+std::function<void(const QString &)> g_beforeDecoding;
 
 // The centre of a picture of `size` in an area: only the directions in which it is
 // smaller than the area are centred, the others start at the area's edge.
@@ -78,10 +87,23 @@ std::optional<QSize> VelikostObrazku(const QString &path)
     return size;
 }
 
+void NastavPredDekodovanim(std::function<void(const QString &path)> hook)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_beforeDecoding = std::move(hook);
+}
+
 QImage NactiObrazek(const QString &path, QSize size, QRect visible)
 {
     if (path.isEmpty() || size.isEmpty())
         return QImage();
+    std::function<void(const QString &)> hook;
+    {
+        const std::lock_guard lock(g_hookMutex);
+        hook = g_beforeDecoding;
+    }
+    if (hook)
+        hook(path);
     QImageReader reader(path);
     reader.setAutoTransform(false);
     const bool part = !visible.isEmpty() && visible != QRect(QPoint(), size);
@@ -94,6 +116,86 @@ QImage NactiObrazek(const QString &path, QSize size, QRect visible)
             reader.setScaledClipRect(visible);
     }
     return reader.read();
+}
+
+// What the decoder and the decodings it started share.
+struct ObrazekVPozadi::State {
+    std::mutex mutex;
+    std::condition_variable done;
+    // The decoding wanted now; one that is not is never told.
+    std::atomic<quint64> wanted{0};
+    // Guarded by mutex:
+    QObject *receiver = nullptr;  // the decoder, while it lives
+    std::optional<QImage> picture;  // decoded and not told yet
+};
+
+ObrazekVPozadi::ObrazekVPozadi(QObject *parent) : QObject(parent), m_state(std::make_shared<State>())
+{
+    m_state->receiver = this;
+}
+
+ObrazekVPozadi::~ObrazekVPozadi()
+{
+    const std::lock_guard lock(m_state->mutex);
+    m_state->receiver = nullptr;
+    ++m_state->wanted;
+}
+
+void ObrazekVPozadi::start(const QString &path, QSize size, QRect visible)
+{
+    quint64 generation = 0;
+    {
+        const std::lock_guard lock(m_state->mutex);
+        generation = ++m_state->wanted;
+        m_state->picture.reset();
+    }
+    m_busy = true;
+    QThreadPool::globalInstance()->start([state = m_state, path, size, visible, generation] {
+        if (state->wanted != generation)
+            return;
+        QImage picture = NactiObrazek(path, size, visible);
+        const std::lock_guard lock(state->mutex);
+        if (state->wanted != generation || !state->receiver)
+            return;
+        state->picture = std::move(picture);
+        // Posted while the decoder cannot go: it waits for this lock to go.
+        auto *decoder = static_cast<ObrazekVPozadi *>(state->receiver);
+        QMetaObject::invokeMethod(decoder, [decoder] { decoder->deliver(); }, Qt::QueuedConnection);
+        state->done.notify_all();
+    });
+}
+
+void ObrazekVPozadi::cancel()
+{
+    m_busy = false;
+    const std::lock_guard lock(m_state->mutex);
+    ++m_state->wanted;
+    m_state->picture.reset();
+}
+
+bool ObrazekVPozadi::waitDone(int ms)
+{
+    {
+        std::unique_lock lock(m_state->mutex);
+        if (!m_state->done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_state->picture.has_value(); }))
+            return false;
+    }
+    deliver();
+    return true;
+}
+
+void ObrazekVPozadi::deliver()
+{
+    std::optional<QImage> picture;
+    {
+        const std::lock_guard lock(m_state->mutex);
+        picture = std::exchange(m_state->picture, std::nullopt);
+    }
+    // Told already (waited for), or dropped since.
+    if (!picture)
+        return;
+    m_busy = false;
+    Q_EMIT decoded(*picture);
 }
 
 QRect VPixelech(const QRect &twips)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Where the record windows put a picture of a given natural size (all in twips).
@@ -25,6 +27,38 @@ std::optional<QSize> VelikostObrazku(const QString &path);
 // (empty: all of it), so that a large photo costs only what is shown. A null image when
 // the file cannot be read.
 QImage NactiObrazek(const QString &path, QSize size, QRect visible = QRect());
+
+// A picture decoded off the window's thread, as NactiObrazek decodes it: a photo of some
+// megapixels takes longer than a turn of the event loop may. Starting another, or
+// cancelling, drops the one under way: its picture is never told, however late it ends.
+// The decoder may go at any time; a decoding still running then ends on its own.
+class ObrazekVPozadi : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ObrazekVPozadi(QObject *parent = nullptr);
+    ~ObrazekVPozadi() override;
+    void start(const QString &path, QSize size, QRect visible);
+    void cancel();
+    bool busy() const { return m_busy; }
+    // Waits at most `ms` for the picture under way: true when it came meanwhile and has
+    // been told.
+    bool waitDone(int ms);
+
+Q_SIGNALS:
+    // The picture asked for last; a null image when the file could not be read as one.
+    void decoded(const QImage &picture);
+
+private:
+    struct State;
+    void deliver();
+    std::shared_ptr<State> m_state;
+    bool m_busy = false;
+};
+
+// What a test makes of the decoding: called before each picture is decoded, in the thread
+// that decodes it, with the file's path; an empty function for none.
+void NastavPredDekodovanim(std::function<void(const QString &path)> hook);
 
 // A place in twips as pixels, at least one each way.
 QRect VPixelech(const QRect &twips);

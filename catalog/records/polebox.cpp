@@ -2,9 +2,87 @@
 
 #include "common/utility.h"
 
+#include <QAbstractListModel>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QStringListModel>
+
+namespace {
+
+constexpr int kLayoutBatch = 20000;
+
+}  // namespace
+
+// The items of a box's list, appended a part at a time while it is read; the mark that
+// more is coming stands last and cannot be chosen.
+class SeznamPole : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_items.size()) + (m_mark ? 1 : 0);
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return index.row() < m_items.size() ? m_items[index.row()] : PoleBox::ZnackaCteni();
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (index.isValid() && index.row() >= m_items.size())
+            return Qt::NoItemFlags;
+        return QAbstractListModel::flags(index);
+    }
+
+    const QStringList &items() const { return m_items; }
+    void set(const QStringList &items, bool mark)
+    {
+        beginResetModel();
+        m_items = items;
+        m_mark = mark;
+        endResetModel();
+    }
+    void append(const QStringList &items)
+    {
+        if (items.isEmpty())
+            return;
+        beginInsertRows({}, int(m_items.size()), int(m_items.size() + items.size()) - 1);
+        m_items += items;
+        endInsertRows();
+    }
+    void dropMark()
+    {
+        if (!m_mark)
+            return;
+        beginRemoveRows({}, int(m_items.size()), int(m_items.size()));
+        m_mark = false;
+        endRemoveRows();
+    }
+
+private:
+    QStringList m_items;
+    bool m_mark = false;
+};
+
+PoleBox::PoleBox(QWidget *parent) : QComboBox(parent)
+{
+    setModel(new SeznamPole(this));
+    // However the list closes (a choice, Escape, a click elsewhere), its window hides.
+    view()->window()->installEventFilter(this);
+}
+
+QString PoleBox::ZnackaCteni()
+{
+    return QString(QChar(0x2026));
+}
+
+SeznamPole *PoleBox::seznam() const
+{
+    return static_cast<SeznamPole *>(model());
+}
 
 void PoleBox::showPopup()
 {
@@ -13,11 +91,64 @@ void PoleBox::showPopup()
     QComboBox::showPopup();
 }
 
-void PoleBox::NastavSeznam(const QStringList &values)
+bool PoleBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched == view()->window())
+        Q_EMIT seznamZavren();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void PoleBox::keepText(const std::function<void()> &change)
 {
     const QString kept = currentText();
-    static_cast<QStringListModel *>(model())->setStringList(values);
-    setEditText(kept);
+    const int at = lineEdit() ? lineEdit()->cursorPosition() : 0;
+    change();
+    if (currentText() != kept) {
+        setEditText(kept);
+        if (lineEdit())
+            lineEdit()->setCursorPosition(at);
+    }
+}
+
+void PoleBox::NastavSeznam(const QStringList &values)
+{
+    m_cte = false;
+    keepText([&] { seznam()->set(values, false); });
+}
+
+void PoleBox::ZacniCteni()
+{
+    m_predtim = seznam()->items();
+    m_cte = true;
+    keepText([&] { seznam()->set({}, true); });
+}
+
+void PoleBox::PridejCtene(const QStringList &values)
+{
+    if (!m_cte)
+        return;
+    const int before = count();
+    keepText([&] { seznam()->append(values); });
+    // The open list was sized for the items it had: it grows to a screen's worth.
+    if (before < maxVisibleItems() && count() > before && view()->isVisible())
+        QComboBox::showPopup();
+}
+
+void PoleBox::DokonciCteni(bool keepIfEmpty)
+{
+    if (!m_cte)
+        return;
+    m_cte = false;
+    if (keepIfEmpty && seznam()->items().isEmpty())
+        keepText([&] { seznam()->set(std::exchange(m_predtim, {}), false); });
+    else
+        keepText([&] { seznam()->dropMark(); });
+    m_predtim.clear();
+}
+
+void PoleBox::ZrusCteni()
+{
+    DokonciCteni(true);
 }
 
 PoleBox *NovyPoleBox(QWidget &parent, const QString &typ, int textLength, QObject &window,
@@ -27,9 +158,13 @@ PoleBox *NovyPoleBox(QWidget &parent, const QString &typ, int textLength, QObjec
     box->setObjectName(QStringLiteral("cmb"));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setModel(new QStringListModel(box));
-    if (auto *list = qobject_cast<QListView *>(box->view()))
+    if (auto *list = qobject_cast<QListView *>(box->view())) {
         list->setUniformItemSizes(true);
+        // A list of a million values is laid out a part at a time while the window
+        // answers, not in one turn.
+        list->setLayoutMode(QListView::Batched);
+        list->setBatchSize(kLayoutBatch);
+    }
     box->setProperty("Tag", typ);
     if (textLength > 0 && typ == QLatin1String("C"))
         box->lineEdit()->setMaxLength(textLength);

@@ -144,7 +144,8 @@ inline void doubleClickRow(frmPrehled &overview, int row)
 
 namespace testsupport {
 
-// The overview on grid row `row` and the preview open beside it, loaded for that row.
+// The overview on grid row `row` and the preview open beside it, loaded for that row,
+// its picture decoded.
 inline frmNahled &previewOn(int row)
 {
     frmPrehled &overview = showOverview();
@@ -154,6 +155,7 @@ inline frmNahled &previewOn(int row)
     goToRow(overview, row);
     const int loads = preview.PocetNacteni;
     [&] { QTRY_VERIFY(preview.PocetNacteni > loads); }();
+    [&] { QTRY_VERIFY(!preview.Nacita()); }();
     return preview;
 }
 

@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTabBar>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -38,6 +40,7 @@ class TestPreview : public QObject
     {
         QTest::mouseClick(preview.tabS, Qt::LeftButton, {}, preview.tabS->tabRect(index).center());
         QCOMPARE(preview.tabS->currentIndex(), index);
+        QTRY_VERIFY(!preview.Nacita());
     }
 
 private Q_SLOTS:
@@ -272,6 +275,48 @@ private Q_SLOTS:
         QTest::qWait(600);
         QCOMPARE(preview.PocetNacteni, loads + 1);
         QCOMPARE(tabTexts(*preview.tabS), QStringList{"Popis"});
+    }
+
+    // A picture is decoded while the window answers: the user moves on to another record
+    // before it is done and sees that record's picture, never the one of the row he left,
+    // however late its decoding ends.
+    void stalePictureNeverShows()
+    {
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) values (14, 'D červená', 1)"));
+        Db->Execute(QStringLiteral("insert into Obrazky (Inter, Poradi, Soubor, Popis) values (14, 1, 'cervena.jpg', 'Červená')"));
+        QImage red(300, 200, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(m_folder->file(QStringLiteral("img/cervena.jpg")), "JPG"));
+        // The photo of row 2 takes until the test lets it go.
+        QSemaphore letGo;
+        std::atomic<bool> started{false}, timedOut{false};
+        NastavPredDekodovanim([&](const QString &path) {
+            if (!path.endsWith(QLatin1String("foto.JPG")))
+                return;
+            started = true;
+            if (!letGo.tryAcquire(1, 5000))
+                timedOut = true;
+        });
+        const auto unhook = qScopeGuard([&] {
+            letGo.release();
+            NastavPredDekodovanim({});
+            QThreadPool::globalInstance()->waitForDone(10000);
+        });
+        frmNahled &preview = previewOn(1);
+        frmPrehled &overview = *frmPrehled::Loaded();
+        goToRow(overview, 2);
+        QTRY_VERIFY(started);
+        goToRow(overview, 4);
+        QTRY_COMPARE(preview.img->property("Tag").toString(), QStringLiteral("cervena.jpg"));
+        QTRY_VERIFY(!preview.img->pixmap().isNull());
+        letGo.release();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::processEvents();
+        QCOMPARE(preview.img->property("Tag").toString(), QStringLiteral("cervena.jpg"));
+        const QImage shown = preview.img->pixmap().toImage();
+        const QColor centre = shown.pixelColor(shown.rect().center());
+        QVERIFY2(centre.red() > 200 && centre.green() < 60 && centre.blue() < 60, qPrintable(centre.name()));
+        QVERIFY2(!timedOut, "the window waited for the picture of the row it left");
     }
 
     // A record deleted while shown leaves nothing of itself; the overview's closing

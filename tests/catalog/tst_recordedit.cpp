@@ -12,6 +12,7 @@
 #include "overview/frmPrehled.h"
 #include "records/frmEditace.h"
 #include "records/frmNahled.h"
+#include "data/listreader.h"
 #include "system.h"
 #include "overviewgrid.h"
 #include "data/currentoverview.h"
@@ -27,10 +28,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 #include <deque>
 
 using testsupport::dropDownByArrow;
+using testsupport::listItems;
 using testsupport::expectBox;
 using testsupport::openedList;
 using testsupport::SavedNotices;
@@ -679,6 +684,113 @@ private Q_SLOTS:
         frmEditace::Form().Zobraz(1, false);
         QCOMPARE(boxes.shown().size(), size_t(1));
         QCOMPARE(count(QStringLiteral("Inter=1 and Pol1c='Čapek'")), 1);
+    }
+
+    // A list whose query has to wait (another workstation holds the catalog for a write)
+    // opens at once, with only the mark that more is coming, and the window answers
+    // meanwhile: Escape closes the list and gives its read up, the box takes what is
+    // typed. Once the write is done the list comes whole, into the list left open too. The
+    // window closed while its list waits goes quietly, and so does the read.
+    void listWhileAnotherWrites()
+    {
+        loadOverview();
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbNo);
+        whenOpen([&](frmEditace &w) {
+            PoleBox *box = w.cmb[Autor];
+            {
+                const testsupport::HeldWrite write(Db->Name());
+                testsupport::clickArrow(box);
+                QTRY_VERIFY(box->view()->isVisible());
+                QCOMPARE(listItems(box), QStringList{PoleBox::ZnackaCteni()});
+                QVERIFY(!(box->model()->index(0, 0).flags() & Qt::ItemIsEnabled));
+                QTest::keyClick(box->view(), Qt::Key_Escape);
+                QVERIFY(!box->view()->isVisible());
+                QCOMPARE(listItems(box), QStringList());
+                typeOver(w, Autor, QStringLiteral("Ja"));
+                QCOMPARE(box->currentText(), QStringLiteral("Ja"));
+            }
+            // Opened while the write lasts, and left open: once it is done, the list comes
+            // and grows from the mark's one row to its items.
+            std::optional<testsupport::HeldWrite> held(std::in_place, Db->Name());
+            testsupport::clickArrow(box);
+            QTRY_VERIFY(box->view()->isVisible());
+            QCOMPARE(box->count(), 1);
+            held.reset();
+            QTRY_COMPARE(listItems(box), (QStringList{"Jaroslav", "Karel"}));
+            QVERIFY(box->view()->viewport()->height() >= 2 * box->view()->sizeHintForRow(0));
+            QTest::keyClick(box->view(), Qt::Key_Escape);
+            QCOMPARE(dropDownByArrow(box), (QStringList{"Jaroslav", "Karel"}));
+            QCOMPARE(box->currentText(), QStringLiteral("Ja"));
+
+            const testsupport::HeldWrite write(Db->Name());
+            testsupport::clickArrow(w.cmb[Nazev]);
+            QTRY_VERIFY(w.cmb[Nazev]->view()->isVisible());
+            w.close();  // edited: asks, No
+        });
+        frmEditace::Form().Zobraz(1, false);
+        QTRY_VERIFY(!frmEditace::Loaded());
+        QCOMPARE(boxes.shown().size(), size_t(1));
+    }
+
+    // A long list shows its first screen while the rest is read, the mark that more is
+    // coming last; the list answers the keys meanwhile, and the rest joins it in order. An
+    // item chosen before the rest has come is the one chosen, and the list keeps what had
+    // come.
+    void listComesInParts()
+    {
+        loadOverview();
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol4c, Sekce) with recursive n(i) as (select 100 union all "
+                                   "select i + 1 from n where i < 199) select i, 'Autor ' || i, 1 from n"));
+        // The reading thread hands the first screen over at once and holds the rest back
+        // until the test lets it go.
+        QSemaphore rest;
+        ListReader::setPartHook([&](int items) {
+            if (items != 32)
+                rest.tryAcquire(1, 10000);
+        });
+        const auto unhook = qScopeGuard([&] {
+            rest.release(2);
+            ListReader::setPartHook({});
+            QThreadPool::globalInstance()->waitForDone(10000);
+        });
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbNo);
+        whenOpen([&](frmEditace &w) {
+            PoleBox *box = w.cmb[Autor];
+            testsupport::clickArrow(box);
+            QTRY_VERIFY(box->view()->isVisible());
+            QTRY_COMPARE(box->count(), 33);
+            QCOMPARE(box->itemText(0), QStringLiteral("Autor 100"));
+            QCOMPARE(box->itemText(31), QStringLiteral("Autor 131"));
+            QCOMPARE(box->itemText(32), PoleBox::ZnackaCteni());
+            QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key_Down);
+            QCOMPARE(box->view()->currentIndex().row(), 1);
+            rest.release();
+            QTRY_COMPARE(box->count(), 102);
+            QCOMPARE(box->itemText(32), QStringLiteral("Autor 132"));
+            QCOMPARE(box->itemText(101), QStringLiteral("Karel"));
+            QCOMPARE(box->view()->currentIndex().row(), 1);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            QCOMPARE(box->currentText(), QStringLiteral("Autor 101"));
+
+            testsupport::clickArrow(box);
+            QTRY_VERIFY(box->view()->isVisible());
+            QTRY_COMPARE(box->count(), 33);
+            box->view()->setCurrentIndex(box->model()->index(5, 0));
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            QVERIFY(!box->view()->isVisible());
+            QCOMPARE(box->currentText(), QStringLiteral("Autor 105"));
+            QCOMPARE(box->count(), 32);
+            rest.release();
+            QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+            QCoreApplication::processEvents();
+            QCOMPARE(box->currentText(), QStringLiteral("Autor 105"));
+            QCOMPARE(box->count(), 32);
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);  // edited: asks, No
+        });
+        frmEditace::Form().Zobraz(1, false);
     }
 
     // The captions, translated: a new record's window and an update's or a copy's.

@@ -510,6 +510,37 @@ private Q_SLOTS:
         QCOMPARE(dropDownByArrow(w.cmb[Vydano]), (QStringList{"1.5.2000", "31.12.2000"}));
     }
 
+    // A row's list whose query has to wait (another workstation holds the catalog for a
+    // write) opens at once with only the mark that more is coming, and the window answers:
+    // Escape gives the read up and the list its items from before, the row takes what is
+    // typed, and the list is read afresh when it opens again. The window closed while a
+    // list waits goes quietly.
+    void dropDownWhileAnotherWrites()
+    {
+        frmVyber &w = open();
+        const QStringList before = dropDownByArrow(w.cmb[Nazev]);
+        QTest::mouseClick(w.cmb[Cena]->lineEdit(), Qt::LeftButton);
+        {
+            const testsupport::HeldWrite write(Db->Name());
+            testsupport::clickArrow(w.cmb[Nazev]);
+            QTRY_VERIFY(w.cmb[Nazev]->view()->isVisible());
+            QCOMPARE(testsupport::listItems(w.cmb[Nazev]), QStringList{PoleBox::ZnackaCteni()});
+            QTest::keyClick(w.cmb[Nazev]->view(), Qt::Key_Escape);
+            QVERIFY(!w.cmb[Nazev]->view()->isVisible());
+            QCOMPARE(testsupport::listItems(w.cmb[Nazev]), before);
+            typeOver(w, Nazev, QStringLiteral("mlé*"));
+            QCOMPARE(w.cmb[Nazev]->currentText(), QStringLiteral("mlé*"));
+        }
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Sekce) values (8, 'Mléko', 50, 1)"));
+        QVERIFY(dropDownByArrow(w.cmb[Nazev]).contains(QStringLiteral("Mléko")));
+
+        const testsupport::HeldWrite write(Db->Name());
+        testsupport::clickArrow(w.cmb[Vydano]);
+        QTRY_VERIFY(w.cmb[Vydano]->view()->isVisible());
+        frmVyber::Unload();
+        QVERIFY(!frmVyber::Loaded());
+    }
+
     // The checks run before a list is loaded too; the list is loaded all the same.
     void dropDownAfterARefusal()
     {
@@ -523,8 +554,7 @@ private Q_SLOTS:
         expectBox(boxes, 0, vbInformation, QStringLiteral("Údaj obsahuje nepovolené konvence."));
         // Building stopped at row 2: row 1's condition stands.
         QCOMPARE(w.Podminka(), QStringLiteral("Katalog.pol1c like 'čaj*'"));
-        QCOMPARE(static_cast<QStringListModel *>(w.cmb[Vydano]->model())->stringList(), (QStringList{"1.5.2000", "31.12.2000"}));
-        w.cmb[Vydano]->hidePopup();
+        QCOMPARE(openedList(w.cmb[Vydano]), (QStringList{"1.5.2000", "31.12.2000"}));
     }
 
     // Thirty fields in a small window: the scroll bar moves the rows by whole rows, the

@@ -122,6 +122,21 @@ inline void defineSection(int section, const QString &name, std::initializer_lis
     }
 }
 
+// Another workstation's write under way: a connection of its own holding the catalog at
+// `path` locked, readers too, for as long as it lives.
+class HeldWrite
+{
+public:
+    explicit HeldWrite(const QString &path) : m_db(m_ws.OpenDatabase(path)) { m_db->Execute(QStringLiteral("BEGIN EXCLUSIVE")); }
+    ~HeldWrite() { m_db->Execute(QStringLiteral("COMMIT")); }
+    HeldWrite(const HeldWrite &) = delete;
+    HeldWrite &operator=(const HeldWrite &) = delete;
+
+private:
+    dao::Workspace m_ws;
+    std::unique_ptr<dao::Database> m_db;
+};
+
 // Rows of a table from a small table of values: the columns once, then each row's
 // values as SQL literals in the columns' order.
 inline void insertRows(const QString &table, const QString &columns, std::initializer_list<const char *> rows)

@@ -34,10 +34,12 @@ inline void typeOver(QLineEdit *line, const QString &text)
         typeKeys(line, text);
 }
 
-// The items of a box's list once it has opened, and the list closed again.
+// The items of a box's list once it has opened and all its items have come (the last is
+// no mark that more are coming), and the list closed again.
 inline QStringList openedList(QComboBox *box)
 {
     [&] { QTRY_VERIFY(box->view()->isVisible()); }();
+    [&] { QTRY_VERIFY(box->count() == 0 || box->itemText(box->count() - 1) != QString(QChar(0x2026))); }();
     QStringList items;
     for (int i = 0; i < box->model()->rowCount(); ++i)
         items << box->model()->index(i, 0).data().toString();
@@ -45,9 +47,8 @@ inline QStringList openedList(QComboBox *box)
     return items;
 }
 
-// Opens the drop-down list of an editable box as the user does, with a click on its
-// arrow, and gives its items.
-inline QStringList dropDownByArrow(QComboBox *box)
+// A click on the arrow of an editable box, where the user opens its list.
+inline void clickArrow(QComboBox *box)
 {
     QStyleOptionComboBox option;
     option.initFrom(box);
@@ -55,7 +56,23 @@ inline QStringList dropDownByArrow(QComboBox *box)
     option.subControls = QStyle::SC_All;
     const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
     QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+}
+
+// Opens the drop-down list of an editable box as the user does, with a click on its
+// arrow, and gives its items.
+inline QStringList dropDownByArrow(QComboBox *box)
+{
+    clickArrow(box);
     return openedList(box);
+}
+
+// The items a box's list holds now, without waiting for more.
+inline QStringList listItems(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
 }
 
 }  // namespace testsupport
