@@ -699,7 +699,7 @@ private Q_SLOTS:
         whenOpen([&](frmEditace &w) {
             PoleBox *box = w.cmb[Autor];
             {
-                const testsupport::HeldWrite write(Db->Name());
+                const testsupport::HeldLock write(Db->Name());
                 testsupport::clickArrow(box);
                 QTRY_VERIFY(box->view()->isVisible());
                 QCOMPARE(listItems(box), QStringList{PoleBox::ZnackaCteni()});
@@ -712,7 +712,7 @@ private Q_SLOTS:
             }
             // Opened while the write lasts, and left open: once it is done, the list comes
             // and grows from the mark's one row to its items.
-            std::optional<testsupport::HeldWrite> held(std::in_place, Db->Name());
+            std::optional<testsupport::HeldLock> held(std::in_place, Db->Name());
             testsupport::clickArrow(box);
             QTRY_VERIFY(box->view()->isVisible());
             QCOMPARE(box->count(), 1);
@@ -723,7 +723,7 @@ private Q_SLOTS:
             QCOMPARE(dropDownByArrow(box), (QStringList{"Jaroslav", "Karel"}));
             QCOMPARE(box->currentText(), QStringLiteral("Ja"));
 
-            const testsupport::HeldWrite write(Db->Name());
+            const testsupport::HeldLock write(Db->Name());
             testsupport::clickArrow(w.cmb[Nazev]);
             QTRY_VERIFY(w.cmb[Nazev]->view()->isVisible());
             w.close();  // edited: asks, No

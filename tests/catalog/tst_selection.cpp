@@ -521,7 +521,7 @@ private Q_SLOTS:
         const QStringList before = dropDownByArrow(w.cmb[Nazev]);
         QTest::mouseClick(w.cmb[Cena]->lineEdit(), Qt::LeftButton);
         {
-            const testsupport::HeldWrite write(Db->Name());
+            const testsupport::HeldLock write(Db->Name());
             testsupport::clickArrow(w.cmb[Nazev]);
             QTRY_VERIFY(w.cmb[Nazev]->view()->isVisible());
             QCOMPARE(testsupport::listItems(w.cmb[Nazev]), QStringList{PoleBox::ZnackaCteni()});
@@ -534,7 +534,7 @@ private Q_SLOTS:
         Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Sekce) values (8, 'Mléko', 50, 1)"));
         QVERIFY(dropDownByArrow(w.cmb[Nazev]).contains(QStringLiteral("Mléko")));
 
-        const testsupport::HeldWrite write(Db->Name());
+        const testsupport::HeldLock write(Db->Name());
         testsupport::clickArrow(w.cmb[Vydano]);
         QTRY_VERIFY(w.cmb[Vydano]->view()->isVisible());
         frmVyber::Unload();

@@ -124,13 +124,13 @@ inline void defineSection(int section, const QString &name, std::initializer_lis
 
 // Another workstation's write under way: a connection of its own holding the catalog at
 // `path` locked, readers too, for as long as it lives.
-class HeldWrite
+class HeldLock
 {
 public:
-    explicit HeldWrite(const QString &path) : m_db(m_ws.OpenDatabase(path)) { m_db->Execute(QStringLiteral("BEGIN EXCLUSIVE")); }
-    ~HeldWrite() { m_db->Execute(QStringLiteral("COMMIT")); }
-    HeldWrite(const HeldWrite &) = delete;
-    HeldWrite &operator=(const HeldWrite &) = delete;
+    explicit HeldLock(const QString &path) : m_db(m_ws.OpenDatabase(path)) { m_db->Execute(QStringLiteral("BEGIN EXCLUSIVE")); }
+    ~HeldLock() { m_db->Execute(QStringLiteral("COMMIT")); }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
 
 private:
     dao::Workspace m_ws;
