@@ -87,6 +87,13 @@ frmEditace::frmEditace()
 
 frmEditace::~frmEditace() = default;
 
+void frmEditace::ukazText(PoleBox *box, const QString &text)
+{
+    // A text longer than its box shows its beginning, as it is read.
+    box->setEditText(text);
+    box->lineEdit()->setCursorPosition(0);
+}
+
 int frmEditace::ZaokrouhliSirku(int twips)
 {
     for (int step = 500; step <= 3000; step += 500)
@@ -197,7 +204,7 @@ void frmEditace::Form_Load()
             given.Hodnota = (*zaznam)[f];
             given.Text = TextBunky(*given.Hodnota);
         }
-        box->setEditText(given.Text);
+        ukazText(box, given.Text);
         m_dane.push_back(given);
         cmb.push_back(box);
     }
@@ -438,7 +445,7 @@ void frmEditace::PoUlozeni(const VysledekUlozeni &vysledek)
             // Left alone, or the other workstation's value kept: the box shows what is stored.
             const QString text = TextBunky(stored);
             if (cmb[i]->currentText() != text)
-                cmb[i]->setEditText(text);
+                ukazText(cmb[i], text);
             m_dane[i] = DanaHodnota{text, stored};
         }
     }

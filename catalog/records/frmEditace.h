@@ -64,6 +64,8 @@ private:
     void Form_QueryUnload(bool &Cancel) override;
     void Form_Load();
     void clearRows();
+    // Puts a text the window was given into a box, its beginning in sight.
+    static void ukazText(PoleBox *box, const QString &text);
     void cmb_LostFocus(PoleBox *box);
     void cmb_DropDown(PoleBox *box);
     // The overview after a save: a row for a created record, the record's own row

@@ -1253,6 +1253,30 @@ private Q_SLOTS:
         }
     }
 
+    // A text longer than its box shows its beginning, when the window opens and after a
+    // save, as a user reads it; not its end.
+    void longTextsShowTheirStart()
+    {
+        const QString longName = QStringLiteral("Železářství Kříž a synové, Praha-Holešovice, 1898");
+        const QString otherName = QStringLiteral("Knihtiskárna Unie, Praha, Karlovo náměstí 1, 1901");
+        Db->Execute(QStringLiteral("update Katalog set Pol4c='%1' where Inter=1").arg(longName));
+        const auto other = otherWorkstation();
+        SavedNotices notices;
+        updateRecord1([&](frmEditace &w) {
+            QLineEdit *line = w.cmb[Autor]->lineEdit();
+            QCOMPARE(line->text(), longName);
+            QVERIFY(line->fontMetrics().horizontalAdvance(longName) > line->width());
+            QCOMPARE(line->cursorPosition(), 0);
+            // The other workstation's value, kept by a save of another field, shows so too.
+            other->db->Execute(QStringLiteral("update Katalog set Pol4c='%1' where Inter=1").arg(otherName));
+            typeOver(w, Nazev, QStringLiteral("Jiný název"));
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            QTRY_COMPARE(line->text(), otherName);
+            QCOMPARE(line->cursorPosition(), 0);
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+    }
+
     // The other workstation changed the number field "Cena" into a text field: a value
     // typed into the number box goes nowhere unseen. The user is told, the window shows
     // the record in the new definitions, and what was typed elsewhere is stored.
