@@ -3,8 +3,13 @@
 #include "system.h"
 #include "common/translation.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 Hlaska::Hlaska(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -18,6 +23,22 @@ Hlaska::Hlaska(QWidget *parent)
     layout->addWidget(lbl);
     setMinimumSize(sys::toPixels(4500), sys::toPixels(1000));
     PrelozFormular(*this, 0);
+}
+
+void Hlaska::Prubeh(const QString &text, double part)
+{
+    Zprava(text + QStringLiteral(" %1 %").arg(qRound(100 * std::clamp(part, 0.0, 1.0))));
+}
+
+void Hlaska::Ukaz()
+{
+    show();
+    QElapsedTimer waited;
+    waited.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 500);
+    repaint();
 }
 
 void Hlaska::Zprava(const QString &text)

@@ -130,32 +130,32 @@ void OverviewReader::read(const Request &request)
     dao::Database *db = connection(request);
 
     const bool byKey = q.Poradi.compare(QLatin1String("Inter"), Qt::CaseInsensitive) == 0;
-    const QString index = IndexPrehleduSql(q.Poradi);
-    // An index not there yet is made after the first rows: making it sorts every record
-    // of the catalog, seconds on a large one, and the first screen does not wait for it.
-    const bool indexLater = !index.isEmpty() && !db->OpenRecordset(IndexPrehleduExistujeSql(q.Poradi), dao::dbOpenForwardOnly)->Fields(0).Value().toLong();
-    const auto makeIndex = [&] {
-        try {
-            db->Execute(index);
-        } catch (const VbError &) {
-            // A catalog that cannot take it (read-only, held by another workstation):
-            // the rest is read without it, in one statement.
-        }
-    };
+    // Without the index of its order (a catalog from before the indexes, say) the records
+    // are read as the engine sorts them. The overview never makes the index itself: that
+    // sorts every record of the catalog and holds every workstation's write meanwhile.
+    const bool noIndex = !IndexPrehleduSql(q.Poradi).isEmpty()
+                         && !db->OpenRecordset(IndexPrehleduExistujeSql(q.Poradi), dao::dbOpenForwardOnly)->Fields(0).Value().toLong();
 
     const int fields = q.PocetSloupcu;
     const QString order = byKey ? QStringLiteral(" order by Inter") : QStringLiteral(" order by ") + q.Poradi + QStringLiteral(", Inter");
     // After the shown fields the order column's value as an SQL literal: where the next
     // page begins.
     const QString select = QStringLiteral("select ") + q.SeznamPoli + (byKey ? QString() : QStringLiteral(", quote(") + q.Poradi + QLatin1Char(')')) + q.Odkud;
-    const bool paged = indexLater || !sortsItself(*db, select + order);
+    const bool paged = noIndex || !sortsItself(*db, select + order);
     if (stopped())
         return;
 
     int done = 0;
     Batch batch;
     int want = request.prvniDavka;
-    bool counted = !q.Limit;
+    // With a limit the count comes after the last rows; without one, when asked, after the
+    // first rows (unless they were all).
+    bool counted = !q.Limit && !request.spocitej;
+    const auto count = [&] {
+        // A statement of its own, between pages or beside the one open.
+        batch.total = int(db->OpenRecordset(q.Count, dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
+        counted = true;
+    };
     QString lastValue;  // the order column's literal in the last row of a full page
     qint64 lastKey = 0;
     qsizetype rowLength = 64;  // the last row's, room for the next
@@ -181,15 +181,19 @@ void OverviewReader::read(const Request &request)
     const auto send = [&](bool end) {
         if (end) {
             batch.rowsEnd = true;
-            if (!counted) {
-                // The count comes after the last rows: with many records it takes longer
-                // than reading the limit's rows, and the grid draws them meanwhile. It is a
-                // statement of its own; no page is open while it runs.
+            // With a limit the count comes after the last rows: with many records it takes
+            // longer than reading the limit's rows, and the grid draws them meanwhile. The
+            // rows were all there are when there is no limit.
+            if (!counted && q.Limit) {
                 post(std::move(batch));
                 batch = Batch();
-                batch.total = int(db->OpenRecordset(q.Count, dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
-                counted = true;
+                count();
             }
+        } else if (!counted && !q.Limit) {
+            // The first rows show while the rest of the section is counted.
+            post(std::move(batch));
+            batch = Batch();
+            count();
         }
         batch.end = end;
         post(std::move(batch));
@@ -247,34 +251,28 @@ void OverviewReader::read(const Request &request)
         return got;
     };
 
-    if (indexLater) {
-        // The first screen (all the limit's rows, with a limit) from the engine's own sort,
-        // then the index; the rest page by page along it, or in one statement where it
-        // could not be made or does not serve the order.
+    if (noIndex) {
+        // The first screen (all the limit's rows, with a limit) from the engine's own sort
+        // of the best few, then the rest in one statement.
         const int rows = q.Limit ? *q.Limit : want;
         const int got = readPage(QString(), rows, true);
-        if (stopped())
-            return;
-        if (!batch.rows.isEmpty())
-            send(false);
-        makeIndex();
         if (stopped())
             return;
         if (got < rows || q.Limit) {
             send(true);
             return;
         }
-        if (sortsItself(*db, select + order)) {
-            readOn(-1);
-            if (stopped())
-                return;
-            send(true);
+        if (!batch.rows.isEmpty())
+            send(false);
+        readOn(-1);
+        if (stopped())
             return;
-        }
+        send(true);
+        return;
     }
 
     // Page by page: each page goes on from the last row of the one before.
-    bool first = !indexLater;
+    bool first = true;
     while (true) {
         const int room = q.Limit ? std::min(want, *q.Limit - done) : want;
         if (room <= 0)

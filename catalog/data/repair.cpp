@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-void OpravKatalog(const QString &catalog, std::unique_ptr<dao::Workspace> &ws, std::unique_ptr<dao::Database> &db)
+void OpravKatalog(const QString &catalog, std::unique_ptr<dao::Workspace> &ws, std::unique_ptr<dao::Database> &db,
+                  const PrubehIndexu &prubeh)
 {
     const QString compacted = QFileInfo(catalog).absolutePath() + QStringLiteral("/QIRData.new");
     QFile::remove(compacted);  // left by an earlier attempt, if at all
@@ -27,4 +28,5 @@ void OpravKatalog(const QString &catalog, std::unique_ptr<dao::Workspace> &ws, s
         if (name.left(3).toLower() == QLatin1String("tmp"))
             db->Execute(QStringLiteral("Drop table [") + name + QLatin1Char(']'));
     db->TableDefs().Refresh();
+    UpravIndexyPrehledu(*db, std::nullopt, prubeh);
 }

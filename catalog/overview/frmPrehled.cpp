@@ -228,8 +228,12 @@ void frmPrehled::ZaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const Q
 void frmPrehled::PridejRadek(const QStringList &texty)
 {
     VEdit->AddData(texty.join(QLatin1Char('\t')) + QStringLiteral("\tX"));
-    if (!VEdit->AddError())
-        VEdit->SetRecords(VarnexEditUni::CounterText(VEdit->LiveRows(), 0));
+    if (!VEdit->AddError()) {
+        if (Nacita() && !m_rowsEnded)
+            ukazPocet();  // the load's counter goes on
+        else
+            VEdit->SetRecords(VarnexEditUni::CounterText(VEdit->LiveRows(), 0));
+    }
     // The first record of an empty section takes the place of the empty row under the cursor.
     UkazPopis();
 }

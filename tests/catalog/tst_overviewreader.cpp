@@ -1,8 +1,9 @@
 // The overview's reader: a section's rows read in a thread of its own, page by page, in
 // the order and under the limit of the overview's query; cancelled reads say nothing
-// more; the catalog's read lock is not held between pages; the index it makes serves the
-// order.
+// more; the catalog's read lock is not held between pages; it reads without the index of
+// its order, and never makes one.
 #include "dao.h"
+#include "data/overviewindex.h"
 #include "data/overviewquery.h"
 #include "data/overviewreader.h"
 #include "data/schema.h"
@@ -125,7 +126,7 @@ private Q_SLOTS:
 
     // The same rows in the same order as the overview's statement, batch after batch,
     // whatever column orders them, under a limit and a condition too: read first before
-    // the order's index is there (it is made on the way), then along it.
+    // the order's index is there, then along it.
     void sameRowsAsTheStatement_data()
     {
         QTest::addColumn<QString>("order");
@@ -148,6 +149,8 @@ private Q_SLOTS:
         const OverviewReader::Request req = request(order, condition, limit ? std::optional<qint32>(limit) : std::nullopt);
         for (const char *pass : {"without the index", "along the index"}) {
             qInfo("%s", pass);
+            if (pass == QLatin1String("along the index") && !IndexPrehleduSql(req.dotaz.Poradi).isEmpty())
+                m_db->Execute(IndexPrehleduSql(req.dotaz.Poradi));
             Result r;
             connectTo(reader, r);
             reader.start(req);
@@ -201,6 +204,7 @@ private Q_SLOTS:
     // while the read has not ended (the reader waits for the window to take its rows).
     void othersWriteWhileItReads()
     {
+        m_db->Execute(IndexPrehleduSql(QStringLiteral("Pol1C")));
         OverviewReader reader;
         Result r;
         connectTo(reader, r);
@@ -320,21 +324,72 @@ private Q_SLOTS:
         QCOMPARE(kept->Fields(0).Value().toString(), QStringLiteral("Jinde"));
     }
 
-    // The index made for the order is there afterwards and serves it (tst_sqliteshell
-    // checks the file with it in the shell).
-    void makesAnIndexForTheOrder()
+    // Without the index of its order the reader reads all the same and leaves the catalog
+    // as it was: making the index would hold every workstation's write. The index the
+    // definitions' save makes serves the order, and the reader then goes page by page.
+    void makesNoIndexButReadsAlongOne()
     {
+        m_db->Execute(QStringLiteral("insert into Definice (Poradi, Pol, Zobraz, Popis, Nazev, Typ, Zarovnani, Sekce) "
+                                   "values (1, 'Pol2', 1, 0, 'Cena', 'N', 'R', 1)"));
         OverviewReader reader;
         Result r;
         connectTo(reader, r);
-        reader.start(request(QStringLiteral("Pol2N"), QString(), std::nullopt));
+        const OverviewReader::Request req = request(QStringLiteral("Pol2N"), QString(), std::nullopt);
+        reader.start(req);
         QVERIFY(waitFor(r));
-        auto index = m_db->OpenRecordset(
-            QStringLiteral("select count(*) from sqlite_master where type='index' and name='Katalog_Prehled_Pol2N'"));
-        QCOMPARE(index->Fields(0).Value().toLong(), 1);
-        for (const QString &step : m_db->QueryPlan(SestavDotazPrehledu(1, {DefinicePole{QStringLiteral("Pol2"), QStringLiteral("N"), QString(), QStringLiteral("L"), true, false}}).Select))
-            QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(step));
+        QCOMPARE(r.rows.size(), 600);
+        QCOMPARE(IndexyPrehledu(*m_db), QStringList());
 
+        UpravIndexyPrehledu(*m_db, 1);
+        QCOMPARE(IndexyPrehledu(*m_db), QStringList{QStringLiteral("Katalog_Prehled_Pol2N")});
+        for (const QString &step : m_db->QueryPlan(req.dotaz.Select))
+            QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(step));
+        r = Result();
+        reader.start(req);
+        // No event runs: the reader reads a page or two and waits for the window.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        dao::Workspace other;
+        auto station = other.OpenDatabase(m_catalog);
+        station->Execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+        try {
+            station->Execute(QStringLiteral("update Katalog set Pol5C = 'Jinde' where Inter = 600"));
+        } catch (const VbError &e) {
+            QFAIL(e.what());
+        }
+        QVERIFY(waitFor(r));
+        QCOMPARE(r.rows, expected(req.dotaz, req.dotaz.PocetSloupcu));
+    }
+
+    // Asked for, the count of a read without a limit comes once the first rows are told,
+    // before the last; a section read whole in the first rows needs none.
+    void countsWhileItReads()
+    {
+        OverviewReader reader;
+        Result r;
+        qsizetype rowsAtCount = -1;
+        connectTo(reader, r);
+        connect(&reader, &OverviewReader::counted, &reader, [&] { rowsAtCount = r.rows.size(); });
+        OverviewReader::Request req = request(QStringLiteral("Pol1C"), QString(), std::nullopt);
+        req.spocitej = true;
+        for (const bool indexed : {false, true}) {
+            if (indexed)
+                m_db->Execute(IndexPrehleduSql(QStringLiteral("Pol1C")));
+            r = Result();
+            rowsAtCount = -1;
+            reader.start(req);
+            QVERIFY(waitFor(r));
+            QCOMPARE(r.total, 600);
+            QVERIFY2(rowsAtCount > 0 && rowsAtCount < 600, qPrintable(QString::number(rowsAtCount)));
+            QCOMPARE(r.rows.size(), 600);
+        }
+        r = Result();
+        OverviewReader::Request few = request(QStringLiteral("Pol1C"), QString(), std::nullopt, 2);
+        few.prvniDavka = 10;
+        few.spocitej = true;
+        reader.start(few);
+        QVERIFY(waitFor(r));
+        QCOMPARE(r.rows.size(), 5);
+        QCOMPARE(r.total, -1);
     }
 };
 
