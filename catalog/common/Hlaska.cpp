@@ -2,14 +2,13 @@
 
 #include "system.h"
 #include "common/translation.h"
+#include "common/progressbar.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWindow>
-
-#include <algorithm>
 
 Hlaska::Hlaska(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -27,7 +26,8 @@ Hlaska::Hlaska(QWidget *parent)
 
 void Hlaska::Prubeh(const QString &text, double part)
 {
-    Zprava(text + QStringLiteral(" %1 %").arg(qRound(100 * std::clamp(part, 0.0, 1.0))));
+    // As a progress bar shows it: neither 0 nor 100 until the task is done.
+    Zprava(text + QStringLiteral(" %1 %").arg(ProcentaPrubehu(part, part >= 1)));
 }
 
 void Hlaska::Ukaz()

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMetaObject>
 #include <chrono>
+#include <cmath>
 #include <sys/stat.h>
 
 namespace {
@@ -13,6 +14,25 @@ namespace {
 // Batches posted and not yet told, at most: a reader faster than the window that shows
 // its rows waits, rather than pile the whole read up in memory.
 constexpr int kMaxInFlight = 3;
+
+// A value as an SQL literal, as the engine's quote() writes it, that compares with the
+// column as the value itself does.
+QString literal(const dao::Recordset::Stored &v)
+{
+    switch (v.storage) {
+    case dao::Recordset::StoredNull: return QStringLiteral("NULL");
+    case dao::Recordset::StoredInteger: return QString::number(v.integer);
+    case dao::Recordset::StoredReal:
+        if (!std::isfinite(v.real))
+            return v.real > 0 ? QStringLiteral("9e999") : QStringLiteral("-9e999");
+        return QString::number(v.real, 'g', 17);  // every digit the value has
+    default: {
+        QString text = QString::fromUtf8(v.text);
+        text.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+    }
+}
 
 bool sortsItself(dao::Database &db, const QString &sql)
 {
@@ -83,8 +103,8 @@ void OverviewReader::work()
 
 dao::Database *OverviewReader::connection(const Request &request)
 {
-    // Kept from one read to the next, and its pages with it: a section read again, or
-    // the next one, finds most of what it reads in hand. The engine drops the pages on
+    // Kept from one read to the next, and its pages with it: a small section read again
+    // finds what it reads in hand. The engine drops the pages on
     // its own once another connection has written the file; a file put in the place of
     // the one read (a restore) is opened anew.
     struct stat file {};
@@ -93,8 +113,12 @@ dao::Database *OverviewReader::connection(const Request &request)
         dropConnection();
     if (!m_db) {
         m_workspace = std::make_unique<dao::Workspace>();
-        m_db = m_workspace->OpenDatabase(request.soubor);
-        m_db->Execute(QStringLiteral("pragma cache_size=-16384"));
+        // Only the worker uses it (and the owner once the worker has gone).
+        m_db = m_workspace->OpenDatabase(request.soubor, false, false, QString(), true);
+        // The engine's own few megabytes of pages: a section read in its order reaches
+        // the records all over the file, which a larger cache would not hold either, and
+        // its pages, spread over more memory, only make every other step slower.
+        m_db->Execute(QStringLiteral("pragma cache_size=-2048"));
         m_path = request.soubor;
         m_device = found ? file.st_dev : 0;
         m_inode = found ? file.st_ino : 0;
@@ -138,9 +162,9 @@ void OverviewReader::read(const Request &request)
 
     const int fields = q.PocetSloupcu;
     const QString order = byKey ? QStringLiteral(" order by Inter") : QStringLiteral(" order by ") + q.Poradi + QStringLiteral(", Inter");
-    // After the shown fields the order column's value as an SQL literal: where the next
-    // page begins.
-    const QString select = QStringLiteral("select ") + q.SeznamPoli + (byKey ? QString() : QStringLiteral(", quote(") + q.Poradi + QLatin1Char(')')) + q.Odkud;
+    // The order column is the first shown one, field 1: the last row's value there is
+    // where the next page begins.
+    const QString select = QStringLiteral("select ") + q.SeznamPoli + q.Odkud;
     const bool paged = noIndex || !sortsItself(*db, select + order);
     if (stopped())
         return;
@@ -151,31 +175,31 @@ void OverviewReader::read(const Request &request)
     // With a limit the count comes after the last rows; without one, when asked, after the
     // first rows (unless they were all).
     bool counted = !q.Limit && !request.spocitej;
-    const auto count = [&] {
+    const auto countAll = [&] {
         // A statement of its own, between pages or beside the one open.
         batch.total = int(db->OpenRecordset(q.Count, dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
         counted = true;
     };
     QString lastValue;  // the order column's literal in the last row of a full page
     qint64 lastKey = 0;
-    qsizetype rowLength = 64;  // the last row's, room for the next
+    RadekPrehledu row;
+    std::vector<int> types;  // the fields' types, as the first statement tells them
     // `last`: the last row a page asked for, whose order value the next page goes on from.
     const auto take = [&](dao::Recordset &rs, bool last) {
-        QString row;
-        row.reserve(rowLength + 16);
         const int count = std::min(fields, rs.FieldCount());
-        for (int i = 0; i < count; ++i) {
-            row += TextBunky(rs[i]);
-            row += QLatin1Char('\t');
-        }
-        row += QLatin1Char('X');
-        rowLength = row.size();
-        batch.rows << std::move(row);
-        const Variant key = rs[0];
-        lastKey = key.IsNull() ? 0 : qint64(key.toDouble());
+        if (types.empty())
+            for (int i = 0; i < count; ++i)
+                types.push_back(rs.Fields(i).Type());
+        for (int i = 0; i < count; ++i)
+            row.Bunka(rs, i, types[size_t(i)]);
+        batch.rows << row.Hotovy();
+        const dao::Recordset::Stored key = rs.StoredValue(0);
+        lastKey = key.storage == dao::Recordset::StoredInteger ? key.integer
+                  : key.storage == dao::Recordset::StoredNull  ? 0
+                                                                : qint64(rs[0].toDouble());
         batch.keys << qint32(lastKey);
         if (last && !byKey)
-            lastValue = rs[fields].toString();
+            lastValue = literal(rs.StoredValue(1));
         ++done;
     };
     const auto send = [&](bool end) {
@@ -187,13 +211,13 @@ void OverviewReader::read(const Request &request)
             if (!counted && q.Limit) {
                 post(std::move(batch));
                 batch = Batch();
-                count();
+                countAll();
             }
         } else if (!counted && !q.Limit) {
             // The first rows show while the rest of the section is counted.
             post(std::move(batch));
             batch = Batch();
-            count();
+            countAll();
         }
         batch.end = end;
         post(std::move(batch));

@@ -405,6 +405,26 @@ Variant Recordset::value(int index) const
     return cellValue(m_store.cell(row, column), m_store.type(row, column), m_fields[size_t(index)].type);
 }
 
+Recordset::Stored Recordset::StoredValue(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        itemNotFound(kRecordset);
+    checkCurrent();
+    const size_t row = size_t(m_pos), column = size_t(index) + 1;
+    const Cell &cell = m_store.cell(row, column);
+    static_assert(StoredInteger == SQLITE_INTEGER && StoredReal == SQLITE_FLOAT && StoredText == SQLITE_TEXT
+                  && StoredNull == SQLITE_NULL);
+    Stored v;
+    v.storage = m_store.type(row, column);
+    switch (v.storage) {
+    case SQLITE_INTEGER: v.integer = cell.i; break;
+    case SQLITE_FLOAT: v.real = cell.d; break;
+    case SQLITE_NULL: break;
+    default: v.text = m_store.text(cell);
+    }
+    return v;
+}
+
 Variant Recordset::cellValue(const Cell &cell, quint8 storage, int type) const
 {
     switch (storage) {

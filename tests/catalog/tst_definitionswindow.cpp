@@ -656,7 +656,7 @@ private Q_SLOTS:
         QCOMPARE(grid->LiveRows(), 200004);
         QCOMPARE(indexes(), (QStringList{"Katalog_Prehled_Pol2C", "Katalog_Prehled_Pol3C"}));
         QVERIFY(!progress.texts.isEmpty());
-        QCOMPARE(progress.texts.first(), QStringLiteral("Probíhá příprava řazení přehledu... 0 %"));
+        QCOMPARE(progress.texts.first(), QStringLiteral("Probíhá příprava řazení přehledu... 1 %"));
         QCOMPARE(progress.texts.last(), QStringLiteral("Probíhá příprava řazení přehledu... 100 %"));
         QVERIFY2(progress.texts.size() > 3, qPrintable(progress.texts.join(QLatin1Char('\n'))));
     }

@@ -176,6 +176,55 @@ private Q_SLOTS:
         }
     }
 
+    // Values of every kind the catalog may hold, odd ones among them, read as the
+    // overview's statement shows them (TextBunky of each value), page after page whatever
+    // value a page ends on, and along the index of each order too.
+    void oddValuesAsTheStatementShowsThem_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("by text") << "Pol1C";
+        QTest::newRow("by number") << "Pol2N";
+        QTest::newRow("by date") << "Pol3D";
+    }
+    void oddValuesAsTheStatementShowsThem()
+    {
+        QFETCH(QString, order);
+        const char *const texts[] = {
+            "'O''Brien'", "'a' || char(9) || 'b'", "'Žluťoučký kůň'", "'日本'", "'emoji 😀'", "''", "null", "'ASCII'",
+            "cast(x'C328' as text)", "'čaj'", "'Čaj'", "'CH'", "'h'",
+        };
+        const char *const numbers[] = {
+            "0", "-0.5", "0.1", "1.0 / 3", "12345678", "9999999", "-9999999", "0.00001", "3.4e38", "2153.99",
+            "10000000.0", "16777217", "'7 kg'", "null", "0.015", "123456.75", "-2.5e-3",
+        };
+        const char *const dates[] = {
+            "'2026-03-05 14:30:00'", "'2026-03-05 00:00:00'", "'2026-03-05'", "'1899-12-30 12:00:00'", "'1899-12-30'",
+            "'1850-01-01'", "'2024-02-29'", "'2023-02-29'", "'neděle'", "''", "45000.5", "45000", "'5.3.2024'", "null",
+            "'1900-01-01 00:00:01'", "'9999-12-31 23:59:59'",
+        };
+        m_ws->BeginTrans();
+        for (int i = 0; i < 150; ++i)
+            m_db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Pol3d, Sekce) values (%1, %2, %3, %4, 3)")
+                              .arg(i < 20 ? i - 20 : 2000 + i)  // some keys below 0
+                              .arg(QString::fromUtf8(texts[i % std::size(texts)]), QString::fromUtf8(numbers[i % std::size(numbers)]),
+                                   QString::fromUtf8(dates[i % std::size(dates)])));
+        m_ws->CommitTrans();
+        OverviewReader reader;
+        const OverviewReader::Request req = request(order, QString(), std::nullopt, 3);
+        for (const char *pass : {"without the index", "along the index"}) {
+            qInfo("%s", pass);
+            if (pass == QLatin1String("along the index"))
+                m_db->Execute(IndexPrehleduSql(order));
+            Result r;
+            connectTo(reader, r);
+            reader.start(req);
+            QVERIFY(waitFor(r));
+            QVERIFY2(!r.error, r.error ? r.error->what() : "");
+            QCOMPARE(r.rows, expected(req.dotaz, req.dotaz.PocetSloupcu));
+            reader.disconnect();
+        }
+    }
+
     // A read dropped halfway says nothing more; the read started after it reads its own.
     void cancelledReadSaysNothing()
     {
