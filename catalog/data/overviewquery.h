@@ -5,7 +5,7 @@
 #include <vector>
 
 class Variant;
-namespace dao { class Database; class Recordset; }
+namespace dao { class Database; }
 
 // The overview's query of a section: which of its fields show as columns, and the
 // statements that read its records. The overview, the selection window, moving and
@@ -80,22 +80,3 @@ QString ZrusZarovnaniPrehleduSql(qint32 sekce);
 // The text a record's field shows in the overview: the value in the regional form, a
 // Null as nothing. A tab would split the row string, so it shows as a blank.
 QString TextBunky(const Variant &value);
-// An overview row put together from a record's fields, for a read of many rows: each
-// field's text as TextBunky gives it (without a Variant where the value needs none), a
-// tab after each, and the state column's "X" last.
-class RadekPrehledu
-{
-public:
-    // Field `field` of the current record of rs, whose type (DataTypeEnum) is `type`, as
-    // the next cell.
-    void Bunka(const dao::Recordset &rs, int field, int type);
-    // The row with its "X"; the next one begins empty.
-    QString Hotovy();
-
-private:
-    // Room for n more characters at the end.
-    char16_t *misto(qsizetype n);
-    void pridej(const QString &text);
-    std::vector<char16_t> m_text;
-    qsizetype m_size = 0;
-};

@@ -3,10 +3,14 @@
 #include "dao.h"
 #include "variant.h"
 
+#include <QDate>
 #include <QFile>
 #include <QMetaObject>
+#include <QStringDecoder>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -40,6 +44,162 @@ bool sortsItself(dao::Database &db, const QString &sql)
         if (step.contains(QLatin1String("TEMP B-TREE")))
             return true;
     return false;
+}
+
+// Digits written from `at` on, at least `width` of them; where they end.
+char16_t *cislice(char16_t *at, qint64 value, int width = 1)
+{
+    if (value < 0)
+        *at++ = u'-';
+    quint64 u = value < 0 ? 0 - quint64(value) : quint64(value);
+    int n = 1;
+    for (quint64 v = u; v >= 10; v /= 10)
+        ++n;
+    n = std::max(n, width);
+    for (int i = n - 1; i >= 0; --i, u /= 10)
+        at[i] = char16_t(u'0' + u % 10);
+    return at + n;
+}
+
+// A date as the catalog stores it, "yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss", in the regional
+// form (Variant's: d.m.yyyy, and h:nn:ss when the time is not midnight), for the years
+// from 1900 on, written from `out` on (room for 32); where it ends, or nothing for any
+// other text.
+char16_t *datum(char16_t *out, QByteArrayView text)
+{
+    const qsizetype n = text.size();
+    const char *s = text.data();
+    const auto digits = [s](int at, int count) {
+        int value = 0;
+        for (int i = at; i < at + count; ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return -1;
+            value = value * 10 + (s[i] - '0');
+        }
+        return value;
+    };
+    if ((n != 10 && n != 19) || s[4] != '-' || s[7] != '-')
+        return nullptr;
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    if (year < 1900 || !QDate::isValid(year, month, day))
+        return nullptr;
+    int hour = 0, minute = 0, second = 0;
+    if (n == 19) {
+        if (s[10] != ' ' || s[13] != ':' || s[16] != ':')
+            return nullptr;
+        hour = digits(11, 2);
+        minute = digits(14, 2);
+        second = digits(17, 2);
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            return nullptr;
+    }
+    char16_t *p = cislice(out, day);
+    *p++ = u'.';
+    p = cislice(p, month);
+    *p++ = u'.';
+    p = cislice(p, year, 4);
+    if (hour || minute || second) {
+        *p++ = u' ';
+        p = cislice(p, hour);
+        *p++ = u':';
+        p = cislice(p, minute, 2);
+        *p++ = u':';
+        p = cislice(p, second, 2);
+    }
+    return p;
+}
+
+// The overview's rows of the records of one query: each field's text as TextBunky gives it
+// (without a Variant where the value needs none, as a read of many rows must), a tab after
+// each, and the state column's "X" last.
+class RadkyPrehledu
+{
+public:
+    // The row of the current record of rs, of its first `fields` fields.
+    QString radek(dao::Recordset &rs, int fields)
+    {
+        if (m_types.empty())
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                m_types.push_back(rs.Fields(i).Type());
+        rs.StoredValues(m_values);
+        for (int i = 0; i < fields && i < int(m_values.size()); ++i)
+            bunka(rs, i);
+        *misto(1) = u'X';
+        const QString row(reinterpret_cast<const QChar *>(m_text.data()), m_size + 1);
+        m_size = 0;
+        return row;
+    }
+    // Field i of the record the last row was made of, as the engine holds it.
+    const dao::Recordset::Stored &hodnota(int i) const { return m_values[size_t(i)]; }
+
+private:
+    void bunka(const dao::Recordset &rs, int field);
+    // Room for n more characters at the end.
+    char16_t *misto(qsizetype n)
+    {
+        if (m_size + n > qsizetype(m_text.size()))
+            m_text.resize(size_t(std::max(m_size + n, qsizetype(m_text.size()) * 2)));
+        return m_text.data() + m_size;
+    }
+    void pridej(const QString &text)
+    {
+        std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), misto(text.size()));
+        m_size += text.size();
+    }
+
+    std::vector<int> m_types;  // the fields' types (DataTypeEnum), as the first record tells them
+    std::vector<dao::Recordset::Stored> m_values;
+    std::vector<char16_t> m_text;
+    qsizetype m_size = 0;
+};
+
+void RadkyPrehledu::bunka(const dao::Recordset &rs, int field)
+{
+    const dao::Recordset::Stored &v = m_values[size_t(field)];
+    const int type = m_types[size_t(field)];
+    if (v.storage == dao::Recordset::StoredNull) {
+        // nothing
+    } else if (v.storage == dao::Recordset::StoredText && (type == dao::dbText || type == dao::dbMemo || type == dao::dbChar)) {
+        // The text as stored; a tab as a blank. Never more characters than bytes.
+        const qsizetype bytes = v.text.size();
+        char16_t *const begin = misto(bytes);
+        char16_t *out = begin;
+        const auto *in = reinterpret_cast<const unsigned char *>(v.text.data());
+        qsizetype i = 0;
+        // ASCII and the two-byte letters (Czech ones among them) here; from anything else
+        // on, the decoder.
+        while (i < bytes) {
+            if (in[i] < 0x80) {
+                *out++ = char16_t(in[i++]);
+            } else if (in[i] >= 0xC2 && in[i] <= 0xDF && i + 1 < bytes && (in[i + 1] & 0xC0) == 0x80) {
+                *out++ = char16_t(((in[i] & 0x1F) << 6) | (in[i + 1] & 0x3F));
+                i += 2;
+            } else {
+                out = reinterpret_cast<char16_t *>(QStringDecoder(QStringDecoder::Utf8)
+                                                       .appendToBuffer(reinterpret_cast<QChar *>(out), v.text.sliced(i)));
+                break;
+            }
+        }
+        if (std::memchr(in, '\t', size_t(bytes)))
+            std::replace(begin, out, u'\t', u' ');
+        m_size += out - begin;
+    } else if (v.storage == dao::Recordset::StoredInteger
+               && ((type == dao::dbLong && v.integer >= INT32_MIN && v.integer <= INT32_MAX)
+                   || (type == dao::dbSingle && v.integer > -10000000 && v.integer < 10000000))) {
+        // A whole number that a Long holds, or a Single holds exactly and shows in full
+        // (below 10,000,000): its digits.
+        char16_t *const begin = misto(24);
+        m_size += cislice(begin, v.integer) - begin;
+    } else if (type == dao::dbSingle && v.storage == dao::Recordset::StoredReal) {
+        // A single column's number reads back single (Recordset's rule).
+        pridej(Variant(float(v.real)).toString());
+    } else if (char16_t *const end = type == dao::dbDate && v.storage == dao::Recordset::StoredText ? datum(misto(32), v.text) : nullptr) {
+        m_size = end - m_text.data();
+    } else {
+        pridej(TextBunky(rs[field]));
+    }
+    *misto(1) = u'\t';
+    ++m_size;
 }
 
 }  // namespace
@@ -182,24 +342,17 @@ void OverviewReader::read(const Request &request)
     };
     QString lastValue;  // the order column's literal in the last row of a full page
     qint64 lastKey = 0;
-    RadekPrehledu row;
-    std::vector<int> types;  // the fields' types, as the first statement tells them
+    RadkyPrehledu rows;
     // `last`: the last row a page asked for, whose order value the next page goes on from.
     const auto take = [&](dao::Recordset &rs, bool last) {
-        const int count = std::min(fields, rs.FieldCount());
-        if (types.empty())
-            for (int i = 0; i < count; ++i)
-                types.push_back(rs.Fields(i).Type());
-        for (int i = 0; i < count; ++i)
-            row.Bunka(rs, i, types[size_t(i)]);
-        batch.rows << row.Hotovy();
-        const dao::Recordset::Stored key = rs.StoredValue(0);
+        batch.rows << rows.radek(rs, fields);
+        const dao::Recordset::Stored &key = rows.hodnota(0);
         lastKey = key.storage == dao::Recordset::StoredInteger ? key.integer
                   : key.storage == dao::Recordset::StoredNull  ? 0
                                                                 : qint64(rs[0].toDouble());
         batch.keys << qint32(lastKey);
         if (last && !byKey)
-            lastValue = literal(rs.StoredValue(1));
+            lastValue = literal(rows.hodnota(1));
         ++done;
     };
     const auto send = [&](bool end) {

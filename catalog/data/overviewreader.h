@@ -42,7 +42,7 @@ public:
         DotazPrehledu dotaz;        // what to read
         int busyMs = 2000;          // the wait for another connection's lock
         int prvniDavka = 100;       // rows of the first batch: the first screen
-        int davka = 2000;           // rows of each further batch
+        int davka = 4000;           // rows of each further batch, and of each page
         // Without a limit too, the count of the records (counted), once the first rows
         // are told: a window tells how many are coming while they come.
         bool spocitej = false;

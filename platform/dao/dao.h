@@ -233,6 +233,8 @@ public:
         QByteArrayView text;
     };
     Stored StoredValue(int index) const;
+    // Every field of the current record so, in one call: values[i] for field i.
+    void StoredValues(std::vector<Stored> &values) const;
 
     // Changes through the recordset: only where it reads one table.
     bool Updatable() const { return !m_table.isEmpty(); }
@@ -327,6 +329,7 @@ private:
     int indexOf(const QString &name) const;
     Variant value(int index) const;
     Variant cellValue(const Cell &cell, quint8 storage, int type) const;
+    Stored storedAt(size_t row, size_t column) const;
     void setValue(int index, const Variant &v);
     void storeCell(CellRef cell, const Variant &v);
     void skipDeleted(int step);

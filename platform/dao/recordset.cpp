@@ -405,15 +405,11 @@ Variant Recordset::value(int index) const
     return cellValue(m_store.cell(row, column), m_store.type(row, column), m_fields[size_t(index)].type);
 }
 
-Recordset::Stored Recordset::StoredValue(int index) const
+Recordset::Stored Recordset::storedAt(size_t row, size_t column) const
 {
-    if (index < 0 || index >= FieldCount())
-        itemNotFound(kRecordset);
-    checkCurrent();
-    const size_t row = size_t(m_pos), column = size_t(index) + 1;
-    const Cell &cell = m_store.cell(row, column);
     static_assert(StoredInteger == SQLITE_INTEGER && StoredReal == SQLITE_FLOAT && StoredText == SQLITE_TEXT
                   && StoredNull == SQLITE_NULL);
+    const Cell &cell = m_store.cell(row, column);
     Stored v;
     v.storage = m_store.type(row, column);
     switch (v.storage) {
@@ -423,6 +419,22 @@ Recordset::Stored Recordset::StoredValue(int index) const
     default: v.text = m_store.text(cell);
     }
     return v;
+}
+
+Recordset::Stored Recordset::StoredValue(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        itemNotFound(kRecordset);
+    checkCurrent();
+    return storedAt(size_t(m_pos), size_t(index) + 1);
+}
+
+void Recordset::StoredValues(std::vector<Stored> &values) const
+{
+    checkCurrent();
+    values.resize(m_width);
+    for (size_t i = 0; i < m_width; ++i)
+        values[i] = storedAt(size_t(m_pos), i + 1);
 }
 
 Variant Recordset::cellValue(const Cell &cell, quint8 storage, int type) const
