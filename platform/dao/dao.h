@@ -221,10 +221,10 @@ public:
     Field Fields(const QString &name);  // case-insensitive; 3265 when there is none
     Variant operator[](int index) const { return value(index); }
     Variant operator[](const QString &name) const { return value(indexOf(name)); }
-    // A field of the current record as the engine holds it, without making a Variant of
-    // it: for a long read that turns each value into text itself. The engine's storage
-    // class (a blob counts as a text) and the value; a text (UTF-8) lasts until the
-    // recordset moves. A value being edited is not in it.
+    // The fields of the current record as the engine holds them, without making a Variant
+    // of each: for a long read that turns the values into text itself. values[i] is field
+    // i: the engine's storage class (a blob counts as a text) and the value; a text
+    // (UTF-8) lasts until the recordset moves. A value being edited is not in it.
     enum Storage { StoredInteger = 1, StoredReal = 2, StoredText = 3, StoredNull = 5 };  // the engine's numbers
     struct Stored {
         int storage = StoredNull;
@@ -232,8 +232,6 @@ public:
         double real = 0;
         QByteArrayView text;
     };
-    Stored StoredValue(int index) const;
-    // Every field of the current record so, in one call: values[i] for field i.
     void StoredValues(std::vector<Stored> &values) const;
 
     // Changes through the recordset: only where it reads one table.
@@ -329,7 +327,6 @@ private:
     int indexOf(const QString &name) const;
     Variant value(int index) const;
     Variant cellValue(const Cell &cell, quint8 storage, int type) const;
-    Stored storedAt(size_t row, size_t column) const;
     void setValue(int index, const Variant &v);
     void storeCell(CellRef cell, const Variant &v);
     void skipDeleted(int step);
