@@ -264,9 +264,9 @@ void OverviewReader::work()
 dao::Database *OverviewReader::connection(const Request &request)
 {
     // Kept from one read to the next, and its pages with it: a small section read again
-    // finds what it reads in hand. The engine drops the pages on
-    // its own once another connection has written the file; a file put in the place of
-    // the one read (a restore) is opened anew.
+    // finds what it reads in hand. The engine drops the pages on its own once another
+    // connection has written the file; a file put in the place of the one read (a
+    // restore) is opened anew.
     struct stat file {};
     const bool found = ::stat(QFile::encodeName(request.soubor).constData(), &file) == 0;
     if (m_db && (request.soubor != m_path || !found || file.st_dev != m_device || file.st_ino != m_inode))
@@ -342,17 +342,17 @@ void OverviewReader::read(const Request &request)
     };
     QString lastValue;  // the order column's literal in the last row of a full page
     qint64 lastKey = 0;
-    RadkyPrehledu rows;
+    RadkyPrehledu radky;
     // `last`: the last row a page asked for, whose order value the next page goes on from.
     const auto take = [&](dao::Recordset &rs, bool last) {
-        batch.rows << rows.radek(rs, fields);
-        const dao::Recordset::Stored &key = rows.hodnota(0);
+        batch.rows << radky.radek(rs, fields);
+        const dao::Recordset::Stored &key = radky.hodnota(0);
         lastKey = key.storage == dao::Recordset::StoredInteger ? key.integer
                   : key.storage == dao::Recordset::StoredNull  ? 0
                                                                 : qint64(rs[0].toDouble());
         batch.keys << qint32(lastKey);
         if (last && !byKey)
-            lastValue = literal(rows.hodnota(1));
+            lastValue = literal(radky.hodnota(1));
         ++done;
     };
     const auto send = [&](bool end) {
