@@ -90,6 +90,21 @@ class TestOverviewReader : public QObject
 
     static bool waitFor(const Result &r) { return QTest::qWaitFor([&r] { return r.finished || r.error; }, 20000); }
 
+    // Another workstation that waits for no lock saves a record: the reader holds none.
+    bool writesAtOnce() const
+    {
+        dao::Workspace other;
+        auto station = other.OpenDatabase(m_catalog);
+        station->Execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+        try {
+            station->Execute(QStringLiteral("update Katalog set Pol5C = 'Jinde' where Inter = 600"));
+        } catch (const VbError &e) {
+            qWarning("%s", e.what());
+            return false;
+        }
+        return true;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -260,14 +275,7 @@ private Q_SLOTS:
         reader.start(request(QStringLiteral("Pol1C"), QString(), std::nullopt));
         // No event runs here: the reader fills what it may hand over, and stops.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        dao::Workspace other;
-        auto station = other.OpenDatabase(m_catalog);
-        station->Execute(QStringLiteral("PRAGMA busy_timeout = 0"));
-        try {
-            station->Execute(QStringLiteral("update Katalog set Pol5C = 'Jinde' where Inter = 600"));
-        } catch (const VbError &e) {
-            QFAIL(e.what());
-        }
+        QVERIFY(writesAtOnce());
         QVERIFY(!r.finished);
         QVERIFY(waitFor(r));
         QCOMPARE(r.rows.size(), 600);
@@ -397,14 +405,7 @@ private Q_SLOTS:
         reader.start(req);
         // No event runs: the reader reads a page or two and waits for the window.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        dao::Workspace other;
-        auto station = other.OpenDatabase(m_catalog);
-        station->Execute(QStringLiteral("PRAGMA busy_timeout = 0"));
-        try {
-            station->Execute(QStringLiteral("update Katalog set Pol5C = 'Jinde' where Inter = 600"));
-        } catch (const VbError &e) {
-            QFAIL(e.what());
-        }
+        QVERIFY(writesAtOnce());
         QVERIFY(waitFor(r));
         QCOMPARE(r.rows, expected(req.dotaz, req.dotaz.PocetSloupcu));
     }
