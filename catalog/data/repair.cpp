@@ -2,6 +2,7 @@
 
 #include "dao.h"
 #include "data/archive.h"
+#include "vberror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,5 +29,10 @@ void OpravKatalog(const QString &catalog, std::unique_ptr<dao::Workspace> &ws, s
         if (name.left(3).toLower() == QLatin1String("tmp"))
             db->Execute(QStringLiteral("Drop table [") + name + QLatin1Char(']'));
     db->TableDefs().Refresh();
-    UpravIndexyPrehledu(*db, std::nullopt, prubeh);
+    // The overview's indexes make it fast, not the catalog sound: one that cannot take
+    // them (its definitions damaged, say) is repaired all the same.
+    try {
+        UpravIndexyPrehledu(*db, std::nullopt, prubeh);
+    } catch (const VbError &) {
+    }
 }
