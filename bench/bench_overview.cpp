@@ -105,12 +105,19 @@ int collateJetcz(void *, int aLen, const void *a, int bLen, const void *b)
     return jet::collateUtf8(static_cast<const char *>(a), aLen, static_cast<const char *>(b), bLen);
 }
 
-// The same rows on the bare API: the same query, the same regional texts, kept.
-double rawRows(const QString &path, const QString &sql, double *peakBytes = nullptr)
+// The catalog on the bare API, to read, with the catalog's text order.
+sqlite3 *openBare(const QString &path)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_create_collation(db, "JETCZ", SQLITE_UTF8, nullptr, collateJetcz);
+    return db;
+}
+
+// The same rows on the bare API: the same query, the same regional texts, kept.
+double rawRows(const QString &path, const QString &sql, double *peakBytes = nullptr)
+{
+    sqlite3 *db = openBare(path);
     const double before = residentMb();
     resetPeak();
     QElapsedTimer t;
@@ -155,9 +162,7 @@ volatile qint64 textBytes = 0;
 // engine's text and dropped, as the sqlite3 shell reads them (less its printing).
 double steppedTexts(const QString &path, const QString &sql)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_create_collation(db, "JETCZ", SQLITE_UTF8, nullptr, collateJetcz);
+    sqlite3 *db = openBare(path);
     QElapsedTimer t;
     t.start();
     sqlite3_stmt *stmt = nullptr;
