@@ -1,6 +1,8 @@
 // Figures for the overview: loading a section of many records into its grid, with the
 // record limit off and at 1000, beside the same rows built on the bare SQLite API on the
-// same file (so with the same indexes).
+// same file (so with the same indexes, the overview's made as the definitions' save makes
+// it), and beside the floor: the same rows only stepped through, each value taken as the
+// engine's own text, as the sqlite3 shell reads them.
 // bench_overview [--records N[,N...]]; each figure on a line of its own, "name: value
 // unit", named after the record count.
 //
@@ -15,6 +17,7 @@
 #include "common/mainframe.h"
 #include "data/currentoverview.h"
 #include "data/infosettings.h"
+#include "data/overviewindex.h"
 #include "gencatalog.h"
 #include "jetsql.h"
 #include "mainwindow/frmMain.h"
@@ -102,12 +105,19 @@ int collateJetcz(void *, int aLen, const void *a, int bLen, const void *b)
     return jet::collateUtf8(static_cast<const char *>(a), aLen, static_cast<const char *>(b), bLen);
 }
 
-// The same rows on the bare API: the same query, the same regional texts, kept.
-double rawRows(const QString &path, const QString &sql, double *peakBytes = nullptr)
+// The catalog on the bare API, to read, with the catalog's text order.
+sqlite3 *openBare(const QString &path)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_create_collation(db, "JETCZ", SQLITE_UTF8, nullptr, collateJetcz);
+    return db;
+}
+
+// The same rows on the bare API: the same query, the same regional texts, kept.
+double rawRows(const QString &path, const QString &sql, double *peakBytes = nullptr)
+{
+    sqlite3 *db = openBare(path);
     const double before = residentMb();
     resetPeak();
     QElapsedTimer t;
@@ -145,6 +155,30 @@ double rawRows(const QString &path, const QString &sql, double *peakBytes = null
     return ms;
 }
 
+// Where the floor's texts go, so that taking them is not left out.
+volatile qint64 textBytes = 0;
+
+// The floor: the same rows stepped through on the bare API, each value taken as the
+// engine's text and dropped, as the sqlite3 shell reads them (less its printing).
+double steppedTexts(const QString &path, const QString &sql)
+{
+    sqlite3 *db = openBare(path);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    qint64 bytes = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            if (sqlite3_column_text(stmt, i))
+                bytes += sqlite3_column_bytes(stmt, i);
+    sqlite3_finalize(stmt);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    textBytes = bytes;
+    return ms;
+}
+
 void figure(const char *name, int records, double value, const char *unit)
 {
     const QByteArray full = QByteArray(name) + '_' + QByteArray::number(records);
@@ -162,6 +196,9 @@ void measure(const QString &upg, int records)
     CreateCatalogFile(upg, path, o);
     Ws = std::make_unique<dao::Workspace>();
     Db = Ws->OpenDatabase(path);
+    // The overview's index, as a save of the definitions makes it.
+    const double indexMs = seconds([] { UpravIndexyPrehledu(*Db, std::nullopt); }) * 1000;
+    figure("overview_index_made", records, indexMs, "ms");
     frmMain::Form().show();
 
     for (const bool limited : {false, true}) {
@@ -190,14 +227,18 @@ void measure(const QString &upg, int records)
         }
         const QString sql = QStringLiteral("select ") + Prehled().SeznamPoli() + QStringLiteral(" from Katalog where sekce=1 order by ")
                             + Prehled().SloupcePrehledu()[1].Jmeno + (limited ? QStringLiteral(" limit 1000") : QString());
-        std::vector<double> raw;
+        std::vector<double> raw, texts;
         double rawPeak = 0;
-        for (int run = 0; run < kRuns; ++run)
+        for (int run = 0; run < kRuns; ++run) {
             raw.push_back(rawRows(path, sql, run == 0 ? &rawPeak : nullptr));
+            texts.push_back(steppedTexts(path, sql));
+        }
         frmPrehled::Unload();
         figure(name("overview_load").constData(), records, median(times), "ms");
         figure(name("bare_api_rows").constData(), records, median(raw), "ms");
         figure(name("overview_to_bare_ratio").constData(), records, median(times) / median(raw), "x");
+        figure(name("stepped_texts").constData(), records, median(texts), "ms");
+        figure(name("overview_to_stepped_texts_ratio").constData(), records, median(times) / median(texts), "x");
         figure(name("overview_first_screen").constData(), records, median(screens), "ms");
         figure(name("overview_longest_event_wait").constData(), records, double(worst), "ms");
         if (!limited)

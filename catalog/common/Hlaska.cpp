@@ -2,9 +2,13 @@
 
 #include "system.h"
 #include "common/translation.h"
+#include "common/progressbar.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QWindow>
 
 Hlaska::Hlaska(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -18,6 +22,23 @@ Hlaska::Hlaska(QWidget *parent)
     layout->addWidget(lbl);
     setMinimumSize(sys::toPixels(4500), sys::toPixels(1000));
     PrelozFormular(*this, 0);
+}
+
+void Hlaska::Prubeh(const QString &text, double part)
+{
+    // As a progress bar shows it: neither 0 nor 100 until the task is done.
+    Zprava(text + QStringLiteral(" %1 %").arg(ProcentaPrubehu(part, part >= 1)));
+}
+
+void Hlaska::Ukaz()
+{
+    show();
+    QElapsedTimer waited;
+    waited.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 500);
+    repaint();
 }
 
 void Hlaska::Zprava(const QString &text)

@@ -16,6 +16,12 @@ public:
     // keeps the event loop busy. (The window's own procedure of this name; C++ gives a
     // class's name to its constructor only.)
     void Zprava(const QString &text);
+    // The text and how far the task is (part done, 0 to 1) as a percentage after it.
+    void Prubeh(const QString &text, double part);
+    // Shows the window and lets the window system put it on the screen (taking no input
+    // meanwhile) before the task that follows keeps the event loop waiting: from then on
+    // each new text paints at once.
+    void Ukaz();
 
     QLabel *lbl = nullptr;
 };

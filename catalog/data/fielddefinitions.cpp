@@ -1,6 +1,7 @@
 #include "data/fielddefinitions.h"
 
 #include "dao.h"
+#include "data/overviewquery.h"
 #include "data/sqlliteral.h"
 #include "variant.h"
 #include "vberror.h"
@@ -216,7 +217,8 @@ std::vector<DopadKonverze> DopadKonverzi(dao::Database &db, qint32 sekce, const 
     return dopad;
 }
 
-void UlozDefiniceSekce(dao::Workspace &ws, dao::Database &db, qint32 sekce, const std::vector<RadekDefinice> &radky)
+void UlozDefiniceSekce(dao::Workspace &ws, dao::Database &db, qint32 sekce, const std::vector<RadekDefinice> &radky,
+                       const PrubehIndexu &prubeh)
 {
     const std::vector<ZmenaTypu> plan = PlanKonverze(db, sekce, radky);
     dao::Transaction trans(ws);
@@ -230,10 +232,24 @@ void UlozDefiniceSekce(dao::Workspace &ws, dao::Database &db, qint32 sekce, cons
     for (size_t i = 0; i < radky.size(); ++i)
         for (const char *table : {"definice", "vychozidefinice"})
             db.Execute(vlozDefinici(table, int(i) + 1, radky[i], sekce));
+    UpravIndexyPrehledu(db, sekce, prubeh);
     trans.Commit();
 }
 
-void ZkopirujDefinice(dao::Workspace &ws, dao::Database &db, qint32 zdroj, qint32 cil)
+bool UlozeniZalozIndex(dao::Database &db, const std::vector<RadekDefinice> &radky)
+{
+    std::vector<DefinicePole> definice;
+    for (const RadekDefinice &r : radky)
+        definice.push_back({r.Pol, r.Typ, r.Nazev, r.Zarovnani, r.Zobraz, r.Popis});
+    return ChybiIndexPrehledu(db, PoradiDefinic(definice));
+}
+
+bool KopieZalozIndex(dao::Database &db, qint32 zdroj)
+{
+    return UlozeniZalozIndex(db, NactiUlozeneDefinice(db, zdroj));
+}
+
+void ZkopirujDefinice(dao::Workspace &ws, dao::Database &db, qint32 zdroj, qint32 cil, const PrubehIndexu &prubeh)
 {
     dao::Transaction trans(ws);
     // Left by the copy before, or never made: inside the transaction, so that a failed
@@ -248,5 +264,6 @@ void ZkopirujDefinice(dao::Workspace &ws, dao::Database &db, qint32 zdroj, qint3
     db.Execute(QStringLiteral("Delete * from definice where sekce=") + CSQL(cil));
     db.Execute(QStringLiteral("Insert into vychozidefinice select * from tmpDefinice"));
     db.Execute(QStringLiteral("Insert into definice select * from tmpDefinice"));
+    UpravIndexyPrehledu(db, cil, prubeh);
     trans.Commit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/overviewindex.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -69,10 +71,19 @@ std::vector<DopadKonverze> DopadKonverzi(dao::Database &db, qint32 sekce, const 
 
 // Writes the rows as the section's definitions into both tables and converts the values
 // of every field whose type changed, in one transaction of ws: a failure leaves every
-// table as it was and is passed on.
-void UlozDefiniceSekce(dao::Workspace &ws, dao::Database &db, qint32 sekce, const std::vector<RadekDefinice> &radky);
+// table as it was and is passed on. The overview's indexes follow in the same transaction
+// (UpravIndexyPrehledu): the one of the section's order is made if missing, with
+// `prubeh` told how far that is, and one no section is ordered by any more goes.
+void UlozDefiniceSekce(dao::Workspace &ws, dao::Database &db, qint32 sekce, const std::vector<RadekDefinice> &radky,
+                       const PrubehIndexu &prubeh = {});
+
+// Whether saving the rows as a section's definitions makes an index of the overview (the
+// one of their order, when the catalog lacks it), or a copy of section zdroj's saved
+// definitions does: seconds on a large catalog, which the window tells the user of.
+bool UlozeniZalozIndex(dao::Database &db, const std::vector<RadekDefinice> &radky);
+bool KopieZalozIndex(dao::Database &db, qint32 zdroj);
 
 // Makes the saved definitions of section zdroj those of section cil, in both tables,
 // through the scratch table tmpDefinice, in one transaction of ws: a failure leaves
-// every table as it was and is passed on.
-void ZkopirujDefinice(dao::Workspace &ws, dao::Database &db, qint32 zdroj, qint32 cil);
+// every table as it was and is passed on. The overview's indexes follow as with a save.
+void ZkopirujDefinice(dao::Workspace &ws, dao::Database &db, qint32 zdroj, qint32 cil, const PrubehIndexu &prubeh = {});

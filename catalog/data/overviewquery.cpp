@@ -103,8 +103,9 @@ QString IndexPrehleduSql(const QString &poradi)
 
 QString IndexPrehleduExistujeSql(const QString &poradi)
 {
-    return QStringLiteral("select count(*) from sqlite_master where type='index' and name=")
-           + CSQL(QStringLiteral("Katalog_Prehled_") + poradi);
+    // The engine's names are the same in any case; the definitions may spell the field either way.
+    return QStringLiteral("select count(*) from sqlite_master where type='index' and lower(name)=")
+           + CSQL(QStringLiteral("Katalog_Prehled_") + poradi).toLower();
 }
 
 QString TextCisla(double value)

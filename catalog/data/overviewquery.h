@@ -65,8 +65,8 @@ DotazPrehledu SestavDotazPrehledu(qint32 sekce, const std::vector<DefinicePole> 
                                   const QString &podminka = QString(), std::optional<qint32> limit = std::nullopt);
 
 // The index that serves the overview's order for every section that shows `poradi`
-// first: the section's records by that column, one read with no sort. Made when first
-// needed; none for Inter, the table's own order.
+// first: the section's records by that column, one read with no sort (data/overviewindex.h
+// says where it is made); none for Inter, the table's own order.
 QString IndexPrehleduSql(const QString &poradi);
 // Whether that index is there: a count of 1 or 0.
 QString IndexPrehleduExistujeSql(const QString &poradi);

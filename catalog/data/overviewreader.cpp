@@ -3,9 +3,14 @@
 #include "dao.h"
 #include "variant.h"
 
+#include <QDate>
 #include <QFile>
 #include <QMetaObject>
+#include <QStringDecoder>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -14,12 +19,187 @@ namespace {
 // its rows waits, rather than pile the whole read up in memory.
 constexpr int kMaxInFlight = 3;
 
+// A value as an SQL literal, as the engine's quote() writes it, that compares with the
+// column as the value itself does.
+QString literal(const dao::Recordset::Stored &v)
+{
+    switch (v.storage) {
+    case dao::Recordset::StoredNull: return QStringLiteral("NULL");
+    case dao::Recordset::StoredInteger: return QString::number(v.integer);
+    case dao::Recordset::StoredReal:
+        if (!std::isfinite(v.real))
+            return v.real > 0 ? QStringLiteral("9e999") : QStringLiteral("-9e999");
+        return QString::number(v.real, 'g', 17);  // every digit the value has
+    default: {
+        QString text = QString::fromUtf8(v.text);
+        text.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+    }
+}
+
 bool sortsItself(dao::Database &db, const QString &sql)
 {
     for (const QString &step : db.QueryPlan(sql))
         if (step.contains(QLatin1String("TEMP B-TREE")))
             return true;
     return false;
+}
+
+// Digits written from `at` on, at least `width` of them; where they end.
+char16_t *cislice(char16_t *at, qint64 value, int width = 1)
+{
+    if (value < 0)
+        *at++ = u'-';
+    quint64 u = value < 0 ? 0 - quint64(value) : quint64(value);
+    int n = 1;
+    for (quint64 v = u; v >= 10; v /= 10)
+        ++n;
+    n = std::max(n, width);
+    for (int i = n - 1; i >= 0; --i, u /= 10)
+        at[i] = char16_t(u'0' + u % 10);
+    return at + n;
+}
+
+// A date as the catalog stores it, "yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss", in the regional
+// form (Variant's: d.m.yyyy, and h:nn:ss when the time is not midnight), for the years
+// from 1900 on, written from `out` on (room for 32); where it ends, or nothing for any
+// other text.
+char16_t *datum(char16_t *out, QByteArrayView text)
+{
+    const qsizetype n = text.size();
+    const char *s = text.data();
+    const auto digits = [s](int at, int count) {
+        int value = 0;
+        for (int i = at; i < at + count; ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return -1;
+            value = value * 10 + (s[i] - '0');
+        }
+        return value;
+    };
+    if ((n != 10 && n != 19) || s[4] != '-' || s[7] != '-')
+        return nullptr;
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    if (year < 1900 || !QDate::isValid(year, month, day))
+        return nullptr;
+    int hour = 0, minute = 0, second = 0;
+    if (n == 19) {
+        if (s[10] != ' ' || s[13] != ':' || s[16] != ':')
+            return nullptr;
+        hour = digits(11, 2);
+        minute = digits(14, 2);
+        second = digits(17, 2);
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            return nullptr;
+    }
+    char16_t *p = cislice(out, day);
+    *p++ = u'.';
+    p = cislice(p, month);
+    *p++ = u'.';
+    p = cislice(p, year, 4);
+    if (hour || minute || second) {
+        *p++ = u' ';
+        p = cislice(p, hour);
+        *p++ = u':';
+        p = cislice(p, minute, 2);
+        *p++ = u':';
+        p = cislice(p, second, 2);
+    }
+    return p;
+}
+
+// The overview's rows of the records of one query: each field's text as TextBunky gives it
+// (without a Variant where the value needs none, as a read of many rows must), a tab after
+// each, and the state column's "X" last.
+class RadkyPrehledu
+{
+public:
+    // The row of the current record of rs, of its first `fields` fields.
+    QString radek(dao::Recordset &rs, int fields)
+    {
+        if (m_types.empty())
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                m_types.push_back(rs.Fields(i).Type());
+        rs.StoredValues(m_values);
+        for (int i = 0; i < fields && i < int(m_values.size()); ++i)
+            bunka(rs, i);
+        *misto(1) = u'X';
+        const QString row(reinterpret_cast<const QChar *>(m_text.data()), m_size + 1);
+        m_size = 0;
+        return row;
+    }
+    // Field i of the record the last row was made of, as the engine holds it.
+    const dao::Recordset::Stored &hodnota(int i) const { return m_values[size_t(i)]; }
+
+private:
+    void bunka(const dao::Recordset &rs, int field);
+    // Room for n more characters at the end.
+    char16_t *misto(qsizetype n)
+    {
+        if (m_size + n > qsizetype(m_text.size()))
+            m_text.resize(size_t(std::max(m_size + n, qsizetype(m_text.size()) * 2)));
+        return m_text.data() + m_size;
+    }
+    void pridej(const QString &text)
+    {
+        std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), misto(text.size()));
+        m_size += text.size();
+    }
+
+    std::vector<int> m_types;  // the fields' types (DataTypeEnum), as the first record tells them
+    std::vector<dao::Recordset::Stored> m_values;
+    std::vector<char16_t> m_text;
+    qsizetype m_size = 0;
+};
+
+void RadkyPrehledu::bunka(const dao::Recordset &rs, int field)
+{
+    const dao::Recordset::Stored &v = m_values[size_t(field)];
+    const int type = m_types[size_t(field)];
+    if (v.storage == dao::Recordset::StoredNull) {
+        // nothing
+    } else if (v.storage == dao::Recordset::StoredText && (type == dao::dbText || type == dao::dbMemo || type == dao::dbChar)) {
+        // The text as stored; a tab as a blank. Never more characters than bytes.
+        const qsizetype bytes = v.text.size();
+        char16_t *const begin = misto(bytes);
+        char16_t *out = begin;
+        const auto *in = reinterpret_cast<const unsigned char *>(v.text.data());
+        qsizetype i = 0;
+        // ASCII and the two-byte letters (Czech ones among them) here; from anything else
+        // on, the decoder.
+        while (i < bytes) {
+            if (in[i] < 0x80) {
+                *out++ = char16_t(in[i++]);
+            } else if (in[i] >= 0xC2 && in[i] <= 0xDF && i + 1 < bytes && (in[i + 1] & 0xC0) == 0x80) {
+                *out++ = char16_t(((in[i] & 0x1F) << 6) | (in[i + 1] & 0x3F));
+                i += 2;
+            } else {
+                out = reinterpret_cast<char16_t *>(QStringDecoder(QStringDecoder::Utf8)
+                                                       .appendToBuffer(reinterpret_cast<QChar *>(out), v.text.sliced(i)));
+                break;
+            }
+        }
+        if (std::memchr(in, '\t', size_t(bytes)))
+            std::replace(begin, out, u'\t', u' ');
+        m_size += out - begin;
+    } else if (v.storage == dao::Recordset::StoredInteger
+               && ((type == dao::dbLong && v.integer >= INT32_MIN && v.integer <= INT32_MAX)
+                   || (type == dao::dbSingle && v.integer > -10000000 && v.integer < 10000000))) {
+        // A whole number that a Long holds, or a Single holds exactly and shows in full
+        // (below 10,000,000): its digits.
+        char16_t *const begin = misto(24);
+        m_size += cislice(begin, v.integer) - begin;
+    } else if (type == dao::dbSingle && v.storage == dao::Recordset::StoredReal) {
+        // A single column's number reads back single (Recordset's rule).
+        pridej(Variant(float(v.real)).toString());
+    } else if (char16_t *const end = type == dao::dbDate && v.storage == dao::Recordset::StoredText ? datum(misto(32), v.text) : nullptr) {
+        m_size = end - m_text.data();
+    } else {
+        pridej(TextBunky(rs[field]));
+    }
+    *misto(1) = u'\t';
+    ++m_size;
 }
 
 }  // namespace
@@ -83,18 +263,22 @@ void OverviewReader::work()
 
 dao::Database *OverviewReader::connection(const Request &request)
 {
-    // Kept from one read to the next, and its pages with it: a section read again, or
-    // the next one, finds most of what it reads in hand. The engine drops the pages on
-    // its own once another connection has written the file; a file put in the place of
-    // the one read (a restore) is opened anew.
+    // Kept from one read to the next, and its pages with it: a small section read again
+    // finds what it reads in hand. The engine drops the pages on its own once another
+    // connection has written the file; a file put in the place of the one read (a
+    // restore) is opened anew.
     struct stat file {};
     const bool found = ::stat(QFile::encodeName(request.soubor).constData(), &file) == 0;
     if (m_db && (request.soubor != m_path || !found || file.st_dev != m_device || file.st_ino != m_inode))
         dropConnection();
     if (!m_db) {
         m_workspace = std::make_unique<dao::Workspace>();
-        m_db = m_workspace->OpenDatabase(request.soubor);
-        m_db->Execute(QStringLiteral("pragma cache_size=-16384"));
+        // Only the worker uses it (and the owner once the worker has gone).
+        m_db = m_workspace->OpenDatabase(request.soubor, false, false, QString(), true);
+        // The engine's own few megabytes of pages: a section read in its order reaches
+        // the records all over the file, which a larger cache would not hold either, and
+        // its pages, spread over more memory, only make every other step slower.
+        m_db->Execute(QStringLiteral("pragma cache_size=-2048"));
         m_path = request.soubor;
         m_device = found ? file.st_dev : 0;
         m_inode = found ? file.st_ino : 0;
@@ -130,66 +314,63 @@ void OverviewReader::read(const Request &request)
     dao::Database *db = connection(request);
 
     const bool byKey = q.Poradi.compare(QLatin1String("Inter"), Qt::CaseInsensitive) == 0;
-    const QString index = IndexPrehleduSql(q.Poradi);
-    // An index not there yet is made after the first rows: making it sorts every record
-    // of the catalog, seconds on a large one, and the first screen does not wait for it.
-    const bool indexLater = !index.isEmpty() && !db->OpenRecordset(IndexPrehleduExistujeSql(q.Poradi), dao::dbOpenForwardOnly)->Fields(0).Value().toLong();
-    const auto makeIndex = [&] {
-        try {
-            db->Execute(index);
-        } catch (const VbError &) {
-            // A catalog that cannot take it (read-only, held by another workstation):
-            // the rest is read without it, in one statement.
-        }
-    };
+    // Without the index of its order (a catalog from before the indexes, say) the records
+    // are read as the engine sorts them. The overview never makes the index itself: that
+    // sorts every record of the catalog and holds every workstation's write meanwhile.
+    const bool noIndex = !IndexPrehleduSql(q.Poradi).isEmpty()
+                         && !db->OpenRecordset(IndexPrehleduExistujeSql(q.Poradi), dao::dbOpenForwardOnly)->Fields(0).Value().toLong();
 
     const int fields = q.PocetSloupcu;
     const QString order = byKey ? QStringLiteral(" order by Inter") : QStringLiteral(" order by ") + q.Poradi + QStringLiteral(", Inter");
-    // After the shown fields the order column's value as an SQL literal: where the next
-    // page begins.
-    const QString select = QStringLiteral("select ") + CteniPoli(q.SeznamPoli) + (byKey ? QString() : QStringLiteral(", quote(") + q.Poradi + QLatin1Char(')')) + q.Odkud;
-    const bool paged = indexLater || !sortsItself(*db, select + order);
+    // The order column is the first shown one, field 1: the last row's value there is
+    // where the next page begins. Numbers are read as stored, every digit.
+    const QString select = QStringLiteral("select ") + CteniPoli(q.SeznamPoli) + q.Odkud;
+    const bool paged = noIndex || !sortsItself(*db, select + order);
     if (stopped())
         return;
 
     int done = 0;
     Batch batch;
     int want = request.prvniDavka;
-    bool counted = !q.Limit;
+    // With a limit the count comes after the last rows; without one, when asked, after the
+    // first rows (unless they were all).
+    bool counted = !q.Limit && !request.spocitej;
+    const auto countAll = [&] {
+        // A statement of its own, between pages or beside the one open.
+        batch.total = int(db->OpenRecordset(q.Count, dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
+        counted = true;
+    };
     QString lastValue;  // the order column's literal in the last row of a full page
     qint64 lastKey = 0;
-    qsizetype rowLength = 64;  // the last row's, room for the next
+    RadkyPrehledu radky;
     // `last`: the last row a page asked for, whose order value the next page goes on from.
     const auto take = [&](dao::Recordset &rs, bool last) {
-        QString row;
-        row.reserve(rowLength + 16);
-        const int count = std::min(fields, rs.FieldCount());
-        for (int i = 0; i < count; ++i) {
-            row += TextBunky(rs[i]);
-            row += QLatin1Char('\t');
-        }
-        row += QLatin1Char('X');
-        rowLength = row.size();
-        batch.rows << std::move(row);
-        const Variant key = rs[0];
-        lastKey = key.IsNull() ? 0 : qint64(key.toDouble());
+        batch.rows << radky.radek(rs, fields);
+        const dao::Recordset::Stored &key = radky.hodnota(0);
+        lastKey = key.storage == dao::Recordset::StoredInteger ? key.integer
+                  : key.storage == dao::Recordset::StoredNull  ? 0
+                                                                : qint64(rs[0].toDouble());
         batch.keys << qint32(lastKey);
         if (last && !byKey)
-            lastValue = rs[fields].toString();
+            lastValue = literal(radky.hodnota(1));
         ++done;
     };
     const auto send = [&](bool end) {
         if (end) {
             batch.rowsEnd = true;
-            if (!counted) {
-                // The count comes after the last rows: with many records it takes longer
-                // than reading the limit's rows, and the grid draws them meanwhile. It is a
-                // statement of its own; no page is open while it runs.
+            // With a limit the count comes after the last rows: with many records it takes
+            // longer than reading the limit's rows, and the grid draws them meanwhile. The
+            // rows were all there are when there is no limit.
+            if (!counted && q.Limit) {
                 post(std::move(batch));
                 batch = Batch();
-                batch.total = int(db->OpenRecordset(q.Count, dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
-                counted = true;
+                countAll();
             }
+        } else if (!counted && !q.Limit) {
+            // The first rows show while the rest of the section is counted.
+            post(std::move(batch));
+            batch = Batch();
+            countAll();
         }
         batch.end = end;
         post(std::move(batch));
@@ -247,34 +428,28 @@ void OverviewReader::read(const Request &request)
         return got;
     };
 
-    if (indexLater) {
-        // The first screen (all the limit's rows, with a limit) from the engine's own sort,
-        // then the index; the rest page by page along it, or in one statement where it
-        // could not be made or does not serve the order.
+    if (noIndex) {
+        // The first screen (all the limit's rows, with a limit) from the engine's own sort
+        // of the best few, then the rest in one statement.
         const int rows = q.Limit ? *q.Limit : want;
         const int got = readPage(QString(), rows, true);
-        if (stopped())
-            return;
-        if (!batch.rows.isEmpty())
-            send(false);
-        makeIndex();
         if (stopped())
             return;
         if (got < rows || q.Limit) {
             send(true);
             return;
         }
-        if (sortsItself(*db, select + order)) {
-            readOn(-1);
-            if (stopped())
-                return;
-            send(true);
+        if (!batch.rows.isEmpty())
+            send(false);
+        readOn(-1);
+        if (stopped())
             return;
-        }
+        send(true);
+        return;
     }
 
     // Page by page: each page goes on from the last row of the one before.
-    bool first = !indexLater;
+    bool first = true;
     while (true) {
         const int room = q.Limit ? std::min(want, *q.Limit - done) : want;
         if (room <= 0)

@@ -27,10 +27,12 @@ class Workspace;
 // there. Starting a read, or cancelling, drops the read under way: none of its batches
 // is told afterwards.
 //
-// Where an index serves the order (made on the way, IndexPrehleduSql), the records are
-// read a page at a time, each page a statement of its own that ends before the next
-// begins: the catalog's read lock is held for one page only, and the program's own
-// writes and other workstations' are never kept waiting for the whole read.
+// Where an index serves the order (IndexPrehleduSql; data/overviewindex.h says where it
+// is made), the records are read a page at a time, each page a statement of its own that
+// ends before the next begins: the catalog's read lock is held for one page only, and the
+// program's own writes and other workstations' are never kept waiting for the whole read.
+// Without the index the first screen comes from the engine's sort of the best few and
+// the rest from one statement; the reader never makes an index.
 class OverviewReader : public QObject
 {
     Q_OBJECT
@@ -40,7 +42,10 @@ public:
         DotazPrehledu dotaz;        // what to read
         int busyMs = 2000;          // the wait for another connection's lock
         int prvniDavka = 100;       // rows of the first batch: the first screen
-        int davka = 2000;           // rows of each further batch
+        int davka = 4000;           // rows of each further batch, and of each page
+        // Without a limit too, the count of the records (counted), once the first rows
+        // are told: a window tells how many are coming while they come.
+        bool spocitej = false;
     };
 
     explicit OverviewReader(QObject *parent = nullptr);
@@ -60,8 +65,8 @@ Q_SIGNALS:
     void rowsRead(const QStringList &rows, const QList<qint32> &keys);
     // Every row has been told; with a limit the count follows.
     void rowsEnded();
-    // The count of the records without the limit (only when a limit is given), after
-    // the last rows.
+    // The count of the query's records: with a limit, after the last rows; without one
+    // (when asked), after the first rows, and not at all when those were all of them.
     void counted(int total);
     // The read is over: every row and the count have been told.
     void finished();

@@ -2,11 +2,13 @@
 
 #include "dao.h"
 #include "data/archive.h"
+#include "vberror.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-void OpravKatalog(const QString &catalog, std::unique_ptr<dao::Workspace> &ws, std::unique_ptr<dao::Database> &db)
+void OpravKatalog(const QString &catalog, std::unique_ptr<dao::Workspace> &ws, std::unique_ptr<dao::Database> &db,
+                  const PrubehIndexu &prubeh)
 {
     const QString compacted = QFileInfo(catalog).absolutePath() + QStringLiteral("/QIRData.new");
     QFile::remove(compacted);  // left by an earlier attempt, if at all
@@ -27,4 +29,10 @@ void OpravKatalog(const QString &catalog, std::unique_ptr<dao::Workspace> &ws, s
         if (name.left(3).toLower() == QLatin1String("tmp"))
             db->Execute(QStringLiteral("Drop table [") + name + QLatin1Char(']'));
     db->TableDefs().Refresh();
+    // The overview's indexes make it fast, not the catalog sound: one that cannot take
+    // them (its definitions damaged, say) is repaired all the same.
+    try {
+        UpravIndexyPrehledu(*db, std::nullopt, prubeh);
+    } catch (const VbError &) {
+    }
 }

@@ -231,8 +231,12 @@ void frmPrehled::PridejRadek(const QStringList &texty)
 {
     const qint32 before = AktualniKlic();
     VEdit->AddData(texty.join(QLatin1Char('\t')) + QStringLiteral("\tX"));
-    if (!VEdit->AddError())
-        VEdit->SetRecords(VarnexEditUni::CounterText(VEdit->LiveRows(), 0));
+    if (!VEdit->AddError()) {
+        if (Nacita() && !m_rowsEnded)
+            ukazPocet();  // the load's counter goes on
+        else
+            VEdit->SetRecords(VarnexEditUni::CounterText(VEdit->LiveRows(), 0));
+    }
     // The first record of an empty section takes the place of the empty row under the
     // cursor: the strip and the preview show it, though no row change was reported.
     UkazPopis();

@@ -127,6 +127,9 @@ private:
     // The reader's answers.
     void rowsRead(const QStringList &rows, const QList<qint32> &keys);
     void rowsCounted(int total);
+    // The counter while a load is under way: the rows in and the count of all, or that
+    // they are being counted.
+    void ukazPocet();
     void rowsEnded();
     void rowsFinished();
     void readFailed(const VbError &error);

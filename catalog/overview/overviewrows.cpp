@@ -55,6 +55,8 @@ frmPrehled::Vyber frmPrehled::readRows(const DotazPrehledu &query, bool keepIfEm
     request.dotaz = query;
     // The reader waits for another workstation as long as the program's own connection.
     request.busyMs = int(Db->OpenRecordset(QStringLiteral("pragma busy_timeout"), dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
+    // The counter tells the section's count while the rows come, not the rows in so far.
+    request.spocitej = true;
     m_answered = false;
     m_keepIfEmpty = keepIfEmpty;
     m_nothing = false;
@@ -136,7 +138,15 @@ void frmPrehled::rowsRead(const QStringList &rows, const QList<qint32> &keys)
         VEdit->repaint();
         UkazPopis();
     }
-    VEdit->SetRecords(VarnexEditUni::CounterText(m_loaded, m_celkem));
+    ukazPocet();
+}
+
+void frmPrehled::ukazPocet()
+{
+    // The rows in so far are never passed off as the section's count: until that is known
+    // the counter says it is being counted.
+    VEdit->SetRecords(m_celkem >= 0 ? VarnexEditUni::CounterText(m_loaded, m_celkem)
+                                    : PrelozText(QStringLiteral("601,Počítání záznamů...")));
 }
 
 void frmPrehled::rowsCounted(int total)
@@ -144,7 +154,7 @@ void frmPrehled::rowsCounted(int total)
     if (m_nothing)
         return;  // the rows shown are the previous load's
     m_celkem = total;
-    VEdit->SetRecords(VarnexEditUni::CounterText(m_loaded, m_celkem));
+    ukazPocet();
     if (m_rowsEnded)
         VEdit->RecordSetRows(m_celkem);
 }
@@ -184,6 +194,11 @@ void frmPrehled::readFailed(const VbError &error)
     // wait): the rows read so far stay, and the user is told.
     if (!m_rowsEnded)
         endRows();
+    if (m_celkem < 0 && !m_nothing) {
+        // No count is coming: the counter tells the rows there are.
+        VEdit->RecordSetRows(m_loaded);
+        VEdit->Redraw(true);
+    }
     Q_EMIT nacteno();
     if (!m_nothing)
         ZobrazChybu(error, windowTitle());
@@ -217,9 +232,14 @@ void frmPrehled::endRows()
         }
     }
     m_changed.clear();
-    VEdit->RecordSetRows(m_celkem >= 0 ? m_celkem : m_loaded);
+    // Without a limit the rows are the section's, whatever was counted before they came;
+    // with one, they are so too when fewer came than it allows.
+    const bool countToCome = m_dotaz.Limit && m_celkem < 0 && m_loaded >= *m_dotaz.Limit;
+    VEdit->RecordSetRows(m_dotaz.Limit && m_celkem >= 0 ? m_celkem : m_loaded);
     VEdit->FirstCol(1);
     VEdit->Redraw(true);
+    if (countToCome)
+        ukazPocet();  // with a limit the count comes after the last rows
     UkazPopis();
     // The preview follows once the rows have settled.
     tmr->start();

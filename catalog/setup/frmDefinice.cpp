@@ -1,6 +1,7 @@
 #include "setup/frmDefinice.h"
 
 #include "VarnexEditUni.h"
+#include "common/Hlaska.h"
 #include "common/SaveBox.h"
 #include "common/closequestion.h"
 #include "common/errorreport.h"
@@ -32,6 +33,31 @@
 bool frmDefinice::KonverzePotvrzena = false;
 
 namespace {
+
+// A save that makes an index of the overview takes seconds on a large catalog: a wait
+// window, shown before the save begins, tells the user how far that is.
+class OknoPrubehu
+{
+public:
+    explicit OknoPrubehu(bool needed)
+    {
+        if (!needed)
+            return;
+        m_window = std::make_unique<Hlaska>();
+        m_window->Prubeh(text(), 0);
+        m_window->Ukaz();
+    }
+    PrubehIndexu prubeh()
+    {
+        if (!m_window)
+            return {};
+        return [this](double part) { m_window->Prubeh(text(), part); };
+    }
+
+private:
+    static QString text() { return PrelozText(QStringLiteral("600,Probíhá příprava řazení přehledu...")); }
+    std::unique_ptr<Hlaska> m_window;
+};
 
 // The grid's columns.
 enum Sloupec : int {
@@ -401,7 +427,8 @@ bool frmDefinice::UlozDefinice(bool quiet)
                    != vbYes)
             return false;
         WaitCursor wait;
-        UlozDefiniceSekce(*Ws, *Db, sekce, rows);
+        OknoPrubehu progress(UlozeniZalozIndex(*Db, rows));
+        UlozDefiniceSekce(*Ws, *Db, sekce, rows, progress.prubeh());
     } catch (const VbError &e) {
         ZobrazSelhani(e, windowTitle(), {preloz("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.")});
         return false;
@@ -520,7 +547,8 @@ void frmDefinice::cmdCopyOK_Click()
             != vbYes)
             return;
         WaitCursor wait;
-        ZkopirujDefinice(*Ws, *Db, zdroj, cil);
+        OknoPrubehu progress(KopieZalozIndex(*Db, zdroj));
+        ZkopirujDefinice(*Ws, *Db, zdroj, cil, progress.prubeh());
     } catch (const VbError &e) {
         ZobrazSelhani(e, title, {preloz("485,Kopii definice se nepodařilo provést. Definice sekcí zůstaly beze změny.")});
         return;

@@ -6,10 +6,9 @@
 #include "common/translation.h"
 #include "common/utility.h"
 #include "data/conversion.h"
+#include "data/overviewindex.h"
 #include "msgbox.h"
 #include "vberror.h"
-
-#include <QCoreApplication>
 
 bool KonverzeDat()
 {
@@ -17,8 +16,7 @@ bool KonverzeDat()
     Hlaska wait;
     wait.Zprava(PrelozText(QStringLiteral("236,Probíhá převod dat z verze")) + QLatin1Char(' ') + VerzeDat + QLatin1Char(' ')
                 + PrelozText(QStringLiteral("6,do")) + QLatin1Char(' ') + VerzeProgramu + QStringLiteral("..."));
-    wait.show();
-    QCoreApplication::processEvents();
+    wait.Ukaz();
 
     QString copy;
     try {
@@ -65,6 +63,14 @@ bool KonverzeDat()
         }
         return false;
     }
+    // The overview's indexes for the sections as they are now, while the user waits for
+    // the conversion anyway: a converted catalog, or one from elsewhere, may have none. A
+    // catalog without them still works; the next save of the definitions makes them.
+    ignoreErrors([&wait] {
+        UpravIndexyPrehledu(*Db, std::nullopt, [&wait](double part) {
+            wait.Prubeh(PrelozText(QStringLiteral("600,Probíhá příprava řazení přehledu...")), part);
+        });
+    });
     SmazZalohu(copy);
     SmazZalohyKatalogu(Db->Name(), DocasnaSlozka());
     return true;

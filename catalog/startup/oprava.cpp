@@ -7,8 +7,6 @@
 #include "msgbox.h"
 #include "vberror.h"
 
-#include <QCoreApplication>
-
 #include <optional>
 
 void OpravDatabazi()
@@ -18,10 +16,11 @@ void OpravDatabazi()
     std::optional<VbError> failure;
     {
         Hlaska wait;
-        wait.show();
-        QCoreApplication::processEvents();
+        wait.Ukaz();
         try {
-            OpravKatalog(AppPath + QStringLiteral("QIRData.mdb"), Ws, Db);
+            OpravKatalog(AppPath + QStringLiteral("QIRData.mdb"), Ws, Db, [&wait](double part) {
+                wait.Prubeh(PrelozText(QStringLiteral("600,Probíhá příprava řazení přehledu...")), part);
+            });
         } catch (const VbError &e) {
             failure = e;
         }

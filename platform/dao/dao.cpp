@@ -445,14 +445,16 @@ sqlite3 *openFile(const QString &path, int flags, const QString &source)
 
 }  // namespace
 
-std::unique_ptr<Database> Workspace::OpenDatabase(const QString &path, bool exclusive, bool readOnly, const QString &)
+std::unique_ptr<Database> Workspace::OpenDatabase(const QString &path, bool exclusive, bool readOnly, const QString &,
+                                                  bool oneThread)
 {
     if (!QFileInfo(path).isFile())
         raise(err::FileNotFound, kWorkspace, QStringLiteral("Could not find file '%1'.").arg(path));
     // SQLite would take an empty file for a new database; the catalog is never empty.
     if (QFileInfo(path).size() == 0)
         raise(err::UnrecognizedFormat, kWorkspace, QStringLiteral("Unrecognized database format '%1'.").arg(path));
-    sqlite3 *db = openFile(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, kWorkspace);
+    sqlite3 *db = openFile(path, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (oneThread ? SQLITE_OPEN_NOMUTEX : 0),
+                           kWorkspace);
     // The file is only read on first use: make that use now, so that a file that is no
     // database, or one locked by another program, fails here and not later.
     char *message = nullptr;

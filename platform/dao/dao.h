@@ -226,6 +226,18 @@ public:
     Field Fields(const QString &name);  // case-insensitive; 3265 when there is none
     Variant operator[](int index) const { return value(index); }
     Variant operator[](const QString &name) const { return value(indexOf(name)); }
+    // The fields of the current record as the engine holds them, without making a Variant
+    // of each: for a long read that turns the values into text itself. values[i] is field
+    // i: the engine's storage class (a blob counts as a text) and the value; a text
+    // (UTF-8) lasts until the recordset moves. A value being edited is not in it.
+    enum Storage { StoredInteger = 1, StoredReal = 2, StoredText = 3, StoredNull = 5 };  // the engine's numbers
+    struct Stored {
+        int storage = StoredNull;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArrayView text;
+    };
+    void StoredValues(std::vector<Stored> &values) const;
 
     // Changes through the recordset: only where it reads one table.
     bool Updatable() const { return !m_table.isEmpty(); }
@@ -351,8 +363,11 @@ public:
 
     const QString &UserName() const { return m_user; }
     // The connect string may carry ";pwd=": the files have no password, so it is ignored.
+    // With `oneThread` the database is used by one thread at a time only, and the engine
+    // spares the lock it otherwise takes around every call (a long read calls it for every
+    // value).
     std::unique_ptr<Database> OpenDatabase(const QString &path, bool exclusive = false, bool readOnly = false,
-                                           const QString &connect = QString());
+                                           const QString &connect = QString(), bool oneThread = false);
     // A new, empty database file; 3204 when the file exists.
     std::unique_ptr<Database> CreateDatabase(const QString &path, const QString &locale = QString(),
                                              int options = 0);

@@ -405,6 +405,26 @@ Variant Recordset::value(int index) const
     return cellValue(m_store.cell(row, column), m_store.type(row, column), m_fields[size_t(index)].type);
 }
 
+void Recordset::StoredValues(std::vector<Stored> &values) const
+{
+    static_assert(StoredInteger == SQLITE_INTEGER && StoredReal == SQLITE_FLOAT && StoredText == SQLITE_TEXT
+                  && StoredNull == SQLITE_NULL);
+    checkCurrent();
+    values.resize(m_width);
+    const size_t row = size_t(m_pos);
+    for (size_t i = 0; i < m_width; ++i) {
+        const Cell &cell = m_store.cell(row, i + 1);
+        Stored &v = values[i] = Stored();
+        v.storage = m_store.type(row, i + 1);
+        switch (v.storage) {
+        case SQLITE_INTEGER: v.integer = cell.i; break;
+        case SQLITE_FLOAT: v.real = cell.d; break;
+        case SQLITE_NULL: break;
+        default: v.text = m_store.text(cell);
+        }
+    }
+}
+
 Variant Recordset::cellValue(const Cell &cell, quint8 storage, int type) const
 {
     switch (storage) {

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -40,13 +41,87 @@ T checkedInteger(double v)
     return T(r);
 }
 
+// QString::number(v, 'g', digits) of a Single's value (digits 7) or a Double's (15), made
+// faster for a list of many numbers. The shortest digits that read back as the same
+// Single or Double are the ones Qt rounds to, when there are no more than `digits` of
+// them and the type keeps more than `digits` digits where the value lies: every other
+// text of that many digits is then further off than the type's own step, and no value
+// lies halfway between two (which Qt and the standard library would round apart). A
+// Double keeps them but very near 0 (below its normal range); a Single between 0.01 and
+// 10,000,000. Anything else goes to Qt.
+QString gText(double v, int digits)
+{
+    const double a = std::abs(v);
+    char buf[64];
+    std::to_chars_result r{};
+    if (digits == 15 && std::isnormal(v))
+        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    else if (digits == 7 && a >= 0.01 && a < 1e7 && double(float(v)) == v)
+        r = std::to_chars(buf, buf + sizeof buf, float(v), std::chars_format::scientific);
+    else
+        return QString::number(v, 'g', digits);
+    // d[.ddd]e[+-]xx: the significant digits and the exponent.
+    const char *p = buf;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char significant[20];
+    int count = 0;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.') {
+            if (count == int(sizeof significant))
+                return QString::number(v, 'g', digits);
+            significant[count++] = *p;
+        }
+    if (count > digits || p == r.ptr)
+        return QString::number(v, 'g', digits);
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
+    // Laid out as %g lays it: plain from 10^-4 up to 10^digits, else with an exponent.
+    char out[64];
+    int n = 0;
+    if (negative)
+        out[n++] = '-';
+    if (exponent < -4 || exponent >= digits) {
+        out[n++] = significant[0];
+        if (count > 1) {
+            out[n++] = '.';
+            for (int i = 1; i < count; ++i)
+                out[n++] = significant[i];
+        }
+        out[n++] = 'e';
+        out[n++] = exponent < 0 ? '-' : '+';
+        const int e = std::abs(exponent);
+        if (e >= 100)
+            out[n++] = char('0' + e / 100);
+        out[n++] = char('0' + e / 10 % 10);
+        out[n++] = char('0' + e % 10);
+    } else if (exponent < 0) {
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int i = -1; i > exponent; --i)
+            out[n++] = '0';
+        for (int i = 0; i < count; ++i)
+            out[n++] = significant[i];
+    } else {
+        for (int i = 0; i <= exponent; ++i)
+            out[n++] = i < count ? significant[i] : '0';
+        if (count > exponent + 1) {
+            out[n++] = '.';
+            for (int i = exponent + 1; i < count; ++i)
+                out[n++] = significant[i];
+        }
+    }
+    return QString::fromLatin1(out, n);
+}
+
 // Shortest decimal text of v with at most `digits` significant digits: the runtime's
 // own choice between plain and exponent form, with the exponent written E+nn.
 QString numberText(double v, int digits, QChar decimalPoint, bool zeroBeforePoint)
 {
     if (v == 0)
         return QStringLiteral("0");
-    QString s = QString::number(v, 'g', digits);
+    QString s = gText(v, digits);
     const qsizetype e = s.indexOf(QLatin1Char('e'));
     if (e < 0 && zeroBeforePoint) {
         // The common case, in the one string made: a list of many numbers is written here.
@@ -92,8 +167,24 @@ const QChar kRegionalDecimal = QLatin1Char(',');
 
 QString regionalDateText(double ole)
 {
-    const QDateTime dt = vbDateToDateTime(ole);
-    const QTime t = dt.time();
+    // The day and the time as vbDateToDateTime finds them, without a QDateTime (which a
+    // list of many dates cannot afford); a value beyond any calendar goes that way.
+    QDate date;
+    QTime t;
+    if (std::isfinite(ole) && std::abs(ole) < 1e8) {
+        const double day = std::trunc(ole);
+        qint64 seconds = qint64(std::llround(std::abs(ole - day) * 86400.0));
+        date = kEpoch.addDays(qint64(day));
+        if (seconds >= 86400) {
+            seconds -= 86400;
+            date = date.addDays(1);
+        }
+        t = QTime(0, 0).addSecs(int(seconds));
+    } else {
+        const QDateTime dt = vbDateToDateTime(ole);
+        date = dt.date();
+        t = dt.time();
+    }
     const bool hasDate = std::trunc(ole) != 0;
     const bool hasTime = t != QTime(0, 0);
     // Put together by hand: a list of many dates is written here, and the calendar's
@@ -117,12 +208,13 @@ QString regionalDateText(double ole)
             text[n++] = digits[--k];
     };
     if (hasDate || !hasTime) {
-        const QDate d = dt.date();
-        put(d.day(), 1);
+        int year = 0, month = 0, day = 0;
+        date.getDate(&year, &month, &day);
+        put(day, 1);
         text[n++] = u'.';
-        put(d.month(), 1);
+        put(month, 1);
         text[n++] = u'.';
-        put(d.year(), 4);
+        put(year, 4);
     }
     if (hasTime) {
         if (n)

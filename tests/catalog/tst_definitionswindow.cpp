@@ -5,6 +5,7 @@
 #include "VarnexEditUni.h"
 #include "menudriver.h"
 #include "catalogfixture.h"
+#include "common/Hlaska.h"
 #include "common/mainframe.h"
 #include "data/fielddefinitions.h"
 #include "grid.h"
@@ -17,10 +18,12 @@
 #include "system.h"
 #include "testhost.h"
 #include "data/currentoverview.h"
+#include "data/infosettings.h"
 #include "overviewgrid.h"
 #include "records/frmEditace.h"
 #include "records/polebox.h"
 #include "typing.h"
+#include "writingstation.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,6 +39,26 @@
 using testsupport::chooseFromMenu;
 using testsupport::scalar;
 using testsupport::whenShown;
+
+namespace {
+
+// The texts of the wait window as it paints them: it paints at once, while the task that
+// it tells of keeps the event loop waiting.
+class WaitWindowTexts : public QObject
+{
+public:
+    WaitWindowTexts() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("lbl") && qobject_cast<Hlaska *>(o->parent()))
+            if (const QString text = static_cast<QLabel *>(o)->text(); texts.isEmpty() || texts.last() != text)
+                texts << text;
+        return false;
+    }
+    QStringList texts;
+};
+
+}  // namespace
 
 class TestDefinitionsWindow : public QObject
 {
@@ -431,6 +454,7 @@ private Q_SLOTS:
         showMainOnSection1();
         testsupport::ScriptedBoxes boxes;
         testsupport::SavedNotices notices;
+        // Watched, not remembered by address: the new window may be made where the old was.
         const QPointer<frmPrehled> overviewBefore(frmPrehled::Loaded());
         bool ran = false;
         whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
@@ -499,6 +523,7 @@ private Q_SLOTS:
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK).expect(vbOK).expect(vbYes).expect(vbOK);
         bool ran = false;
+        // Watched, not remembered by address: the new window may be made where the old was.
         const QPointer<frmPrehled> overviewBefore(frmPrehled::Loaded());
         whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
             QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
@@ -744,6 +769,79 @@ private Q_SLOTS:
         QTRY_VERIFY(!frmSekce::Loaded());
         QVERIFY2(definitions.isEmpty(), qPrintable(definitions.join(QStringLiteral(", "))));
         QVERIFY2(sections.isEmpty(), qPrintable(sections.join(QStringLiteral(", "))));
+    }
+
+    // The save that makes another field the first shown one makes the index of that order
+    // (telling how far it is) and drops the one no section is ordered by any more; the
+    // overview then shown reads its 200,000 records along the index while another
+    // workstation saves a record every half second with the usual wait for a lock, and
+    // none of its saves fails. The overview itself makes no index.
+    void firstShownFieldChangedMakesItsIndex()
+    {
+        std::vector<RadekDefinice> fields = VychoziRadkyDefinice();
+        fields[0].Nazev = QStringLiteral("Název");
+        fields[1].Nazev = QStringLiteral("Autor");
+        for (size_t i = 3; i < fields.size(); ++i)
+            fields[i].Zobraz = false;
+        UlozDefiniceSekce(*Ws, *Db, 1, fields);
+        // The other sections show Pol3 first: no other section keeps Název's index.
+        std::vector<RadekDefinice> others = VychoziRadkyDefinice();
+        std::swap(others[0], others[2]);
+        for (const qint32 section : {2, 3})
+            UlozDefiniceSekce(*Ws, *Db, section, others);
+        Db->Execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 200000) "
+                                   "insert into Katalog (Inter, Sekce, Pol1c, Pol2c, Pol3c) "
+                                   "select 100 + i, 1, 'Kniha ' || i, 'Autor ' || (i * 7919 % 200000), i from n"));
+        UlozInfo(QStringLiteral("chkAllRecords"), QStringLiteral("false"));
+        showMainOnSection1();
+        QVERIFY(overviewSettled(120000));
+        const auto indexes = [] {
+            QStringList names;
+            auto rs = Db->OpenRecordset(QStringLiteral("select name from sqlite_master where type='index' "
+                                                       "and substr(name, 1, 16) = 'Katalog_Prehled_' order by name"));
+            for (; !rs->Eof(); rs->MoveNext())
+                names << rs->Fields(0).Value().toString();
+            return names;
+        };
+        QCOMPARE(indexes(), (QStringList{"Katalog_Prehled_Pol1C", "Katalog_Prehled_Pol3C"}));
+
+        testsupport::SavedNotices notices;
+        WaitWindowTexts progress;
+        testsupport::WritingStation station(m_folder->file(QStringLiteral("QIRData.mdb")), 150);
+        bool ran = false;
+        whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
+            clickCell(w.VEdit->grid(), 2, 4);
+            QTest::mouseClick(w.cmdPN, Qt::LeftButton);
+            QCOMPARE(w.VEdit->TMatrix(1, 4), QStringLiteral("Autor"));
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            QTRY_COMPARE(notices.texts, QStringList{QStringLiteral("Změny byly uloženy")});
+            QCOMPARE(indexes(), (QStringList{"Katalog_Prehled_Pol2C", "Katalog_Prehled_Pol3C"}));
+            // The first show of the section in its new order comes once the window closes.
+            station.count();
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+            ran = true;
+        });
+        chooseCatalogSetup();
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmDefinice::Loaded());
+        QTRY_VERIFY(frmPrehled::Loaded());
+        QVERIFY(overviewSettled(120000));
+        QTRY_VERIFY(station.saves() >= 2);
+        station.stop();
+        qInfo("%d saves meanwhile, the longest %lld ms", station.saves(), station.longestMs());
+        QCOMPARE(station.failures(), QStringList());
+        VarnexEditUni *grid = overviewGrid(*frmPrehled::Loaded());
+        QCOMPARE(grid->TMatrix(0, 1), QStringLiteral("Autor"));
+        // The four books without an author first, then by author.
+        QCOMPARE(grid->TMatrix(4, 1), QString());
+        QCOMPARE(grid->TMatrix(5, 1), QStringLiteral("Autor 0"));
+        QCOMPARE(grid->TMatrix(6, 1), QStringLiteral("Autor 1"));
+        QCOMPARE(grid->LiveRows(), 200004);
+        QCOMPARE(indexes(), (QStringList{"Katalog_Prehled_Pol2C", "Katalog_Prehled_Pol3C"}));
+        QVERIFY(!progress.texts.isEmpty());
+        QCOMPARE(progress.texts.first(), QStringLiteral("Probíhá příprava řazení přehledu... 1 %"));
+        QCOMPARE(progress.texts.last(), QStringLiteral("Probíhá příprava řazení přehledu... 100 %"));
+        QVERIFY2(progress.texts.size() > 3, qPrintable(progress.texts.join(QLatin1Char('\n'))));
     }
 
     // Without a section there is nothing to define: the user is told so.

@@ -4,6 +4,8 @@
 #include "catalogfixture.h"
 #include "data/fielddefinitions.h"
 #include "data/recordsave.h"
+#include "data/overviewindex.h"
+#include "data/overviewquery.h"
 #include "data/sections.h"
 #include "vberror.h"
 
@@ -336,6 +338,64 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("select zobraz from definice where sekce=1 and poradi=2")).toBool(), false);
         QCOMPARE(scalar(QStringLiteral("select count(*) from definice where sekce=1 and vyber<>0 and detail<>0")).toLong(), 30);
         QCOMPARE(dump(QStringLiteral("Definice")), dump(QStringLiteral("VychoziDefinice")));
+    }
+
+    // The overview's index of a section's order (its first shown field) is made by the
+    // save that needs it, with the progress told, and an index no section is ordered by
+    // any more goes with the save that leaves it; other saves make none.
+    void overviewIndexesFollowTheOrder_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("bothSections");
+        QTest::addColumn<QStringList>("indexes");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("another field first") << "move" << false << QStringList{"Katalog_Prehled_Pol1C", "Katalog_Prehled_Pol3C"} << true;
+        QTest::newRow("its type changed") << "type" << false << QStringList{"Katalog_Prehled_Pol1C", "Katalog_Prehled_Pol1N"} << true;
+        QTest::newRow("first field hidden") << "hide" << false << QStringList{"Katalog_Prehled_Pol1C", "Katalog_Prehled_Pol2C"} << true;
+        QTest::newRow("caption only") << "caption" << false << QStringList{"Katalog_Prehled_Pol1C"} << false;
+        QTest::newRow("no section left on it") << "move" << true << QStringList{"Katalog_Prehled_Pol3C"} << true;
+        QTest::newRow("by key: no index") << "none shown" << true << QStringList() << false;
+    }
+    void overviewIndexesFollowTheOrder()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, bothSections);
+        QFETCH(QStringList, indexes);
+        QFETCH(bool, told);
+        std::vector<RadekDefinice> rows = section(1, QStringLiteral("C"));
+        section(2, QStringLiteral("C"));
+        QCOMPARE(IndexyPrehledu(*Db), QStringList{QStringLiteral("Katalog_Prehled_Pol1C")});
+        Db->Execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                                   "insert into Katalog (Inter, Sekce, Pol1c, Pol3c) select i, 1 + i % 2, 'a' || i, 'b' || i from n"));
+        if (edit == QLatin1String("move"))
+            std::rotate(rows.begin(), rows.begin() + 2, rows.begin() + 3);
+        else if (edit == QLatin1String("type"))
+            rows[0].Typ = QStringLiteral("N");
+        else if (edit == QLatin1String("hide"))
+            rows[0].Zobraz = false;
+        else if (edit == QLatin1String("caption"))
+            rows[0].Nazev = QStringLiteral("Jiný");
+        else
+            for (RadekDefinice &r : rows)
+                r.Zobraz = false;
+        QCOMPARE(UlozeniZalozIndex(*Db, rows), told);
+        std::vector<double> progress;
+        for (const qint32 s : bothSections ? QList<qint32>{2, 1} : QList<qint32>{1})
+            UlozDefiniceSekce(*Ws, *Db, s, rows, [&progress](double part) { progress.push_back(part); });
+        QStringList names = IndexyPrehledu(*Db);
+        names.sort();
+        QCOMPARE(names, indexes);
+        QCOMPARE(!progress.empty(), told);
+        if (told) {
+            QCOMPARE(progress.front(), 0.0);
+            QCOMPARE(progress.back(), 1.0);
+            QVERIFY(progress.size() > 3);
+            QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+        }
+        // The index serves the order: the section's records come without a sort.
+        if (!indexes.isEmpty())
+            for (const QString &step : Db->QueryPlan(SestavDotazPrehledu(1, NactiDefinice(*Db, 1)).Select))
+                QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(step));
     }
 
     // A save that fails half-way (a row the database refuses) leaves every table as it

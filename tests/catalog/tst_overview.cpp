@@ -24,6 +24,7 @@
 #include <QRadioButton>
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -253,7 +254,8 @@ private Q_SLOTS:
     }
 
     // A limited load's rows are all in and drawn before the count of the section's
-    // records arrives; the counter tells the rows shown meanwhile, then the count too.
+    // records arrives; the counter says meanwhile that they are being counted (the rows
+    // shown are not all there are), then tells the count too.
     void limitedRowsLandBeforeTheCount()
     {
         bookSection();
@@ -276,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(overviewSettled());
         QCOMPARE(rowsAtEnd, 1000);
         QVERIFY(drawnAtEnd);
-        QCOMPARE(counterAtEnd, QStringLiteral("1000 záznamů"));
+        QCOMPARE(counterAtEnd, QStringLiteral("Počítání záznamů..."));
         QCOMPARE(counter(w), QStringLiteral("1000 záznamů z 1500"));
     }
 
@@ -405,6 +407,38 @@ private Q_SLOTS:
         QCOMPARE(overviewGrid(w)->TMatrix(int(at) + 1, 1), QStringLiteral("Kniha 09999b"));
         QCOMPARE(overviewGrid(w)->TMatrix(int(keys.indexOf(QStringLiteral("10002"))) + 1, 1), QStringLiteral("Kniha 09999a"));
         QCOMPARE(counter(w), QStringLiteral("9999 záznamů"));
+    }
+
+    // While the rows of a large section arrive, the counter never passes the rows in so
+    // far off as the section's count: it says that the records are being counted until
+    // their count is known, then tells the rows in and that count; once all are in, the
+    // count alone.
+    void counterWhileRowsArrive()
+    {
+        frmPrehled &w = startLargeLoad();
+        QVERIFY(w.Nacita());
+        auto *reader = w.findChild<OverviewReader *>();
+        QVERIFY(reader);
+        QStringList seen;  // the counter, and the rows in the grid then
+        const auto look = [&] { seen << counter(w) + QStringLiteral(" | ") + QString::number(overviewGrid(w)->LiveRows()); };
+        look();
+        // After the window's own handlers, which were connected first.
+        connect(reader, &OverviewReader::rowsRead, this, look);
+        connect(reader, &OverviewReader::counted, this, look);
+        QVERIFY(overviewSettled());
+        static const QRegularExpression rowsOfAll(QStringLiteral("^(\\d+) záznam\\S* z 10000 \\| (\\d+)$"));
+        int told = 0;
+        for (const QString &text : std::as_const(seen)) {
+            // Counting, or all of them in.
+            if (text.startsWith(QStringLiteral("Počítání záznamů... | ")) || text == QStringLiteral("10000 záznamů | 10000"))
+                continue;
+            const QRegularExpressionMatch m = rowsOfAll.match(text);
+            QVERIFY2(m.hasMatch(), qPrintable(text));
+            QCOMPARE(m.captured(1), m.captured(2));
+            ++told;
+        }
+        QVERIFY2(told > 1, qPrintable(seen.join(QLatin1Char('\n'))));
+        QCOMPARE(counter(w), QStringLiteral("10000 záznamů"));
     }
 
     // The window closed while it loads: the load stops, nothing is touched afterwards.

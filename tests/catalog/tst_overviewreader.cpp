@@ -1,8 +1,9 @@
 // The overview's reader: a section's rows read in a thread of its own, page by page, in
 // the order and under the limit of the overview's query; cancelled reads say nothing
-// more; the catalog's read lock is not held between pages; the index it makes serves the
-// order.
+// more; the catalog's read lock is not held between pages; it reads without the index of
+// its order, and never makes one.
 #include "dao.h"
+#include "data/overviewindex.h"
 #include "data/overviewquery.h"
 #include "data/overviewreader.h"
 #include "data/schema.h"
@@ -89,6 +90,21 @@ class TestOverviewReader : public QObject
 
     static bool waitFor(const Result &r) { return QTest::qWaitFor([&r] { return r.finished || r.error; }, 20000); }
 
+    // Another workstation that waits for no lock saves a record: the reader holds none.
+    bool writesAtOnce() const
+    {
+        dao::Workspace other;
+        auto station = other.OpenDatabase(m_catalog);
+        station->Execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+        try {
+            station->Execute(QStringLiteral("update Katalog set Pol5C = 'Jinde' where Inter = 600"));
+        } catch (const VbError &e) {
+            qWarning("%s", e.what());
+            return false;
+        }
+        return true;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -125,7 +141,7 @@ private Q_SLOTS:
 
     // The same rows in the same order as the overview's statement, batch after batch,
     // whatever column orders them, under a limit and a condition too: read first before
-    // the order's index is there (it is made on the way), then along it.
+    // the order's index is there, then along it.
     void sameRowsAsTheStatement_data()
     {
         QTest::addColumn<QString>("order");
@@ -148,6 +164,8 @@ private Q_SLOTS:
         const OverviewReader::Request req = request(order, condition, limit ? std::optional<qint32>(limit) : std::nullopt);
         for (const char *pass : {"without the index", "along the index"}) {
             qInfo("%s", pass);
+            if (pass == QLatin1String("along the index") && !IndexPrehleduSql(req.dotaz.Poradi).isEmpty())
+                m_db->Execute(IndexPrehleduSql(req.dotaz.Poradi));
             Result r;
             connectTo(reader, r);
             reader.start(req);
@@ -169,6 +187,55 @@ private Q_SLOTS:
                 QCOMPARE(r.total, -1);
             }
             QVERIFY(!reader.reading());
+            reader.disconnect();
+        }
+    }
+
+    // Values of every kind the catalog may hold, odd ones among them, read as the
+    // overview's statement shows them (TextBunky of each value), page after page whatever
+    // value a page ends on, and along the index of each order too.
+    void oddValuesAsTheStatementShowsThem_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("by text") << "Pol1C";
+        QTest::newRow("by number") << "Pol2N";
+        QTest::newRow("by date") << "Pol3D";
+    }
+    void oddValuesAsTheStatementShowsThem()
+    {
+        QFETCH(QString, order);
+        const char *const texts[] = {
+            "'O''Brien'", "'a' || char(9) || 'b'", "'Žluťoučký kůň'", "'日本'", "'emoji 😀'", "''", "null", "'ASCII'",
+            "cast(x'C328' as text)", "'čaj'", "'Čaj'", "'CH'", "'h'",
+        };
+        const char *const numbers[] = {
+            "0", "-0.5", "0.1", "1.0 / 3", "12345678", "9999999", "-9999999", "0.00001", "3.4e38", "2153.99",
+            "10000000.0", "16777217", "'7 kg'", "null", "0.015", "123456.75", "-2.5e-3",
+        };
+        const char *const dates[] = {
+            "'2026-03-05 14:30:00'", "'2026-03-05 00:00:00'", "'2026-03-05'", "'1899-12-30 12:00:00'", "'1899-12-30'",
+            "'1850-01-01'", "'2024-02-29'", "'2023-02-29'", "'neděle'", "''", "45000.5", "45000", "'5.3.2024'", "null",
+            "'1900-01-01 00:00:01'", "'9999-12-31 23:59:59'",
+        };
+        m_ws->BeginTrans();
+        for (int i = 0; i < 150; ++i)
+            m_db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Pol3d, Sekce) values (%1, %2, %3, %4, 3)")
+                              .arg(i < 20 ? i - 20 : 2000 + i)  // some keys below 0
+                              .arg(QString::fromUtf8(texts[i % std::size(texts)]), QString::fromUtf8(numbers[i % std::size(numbers)]),
+                                   QString::fromUtf8(dates[i % std::size(dates)])));
+        m_ws->CommitTrans();
+        OverviewReader reader;
+        const OverviewReader::Request req = request(order, QString(), std::nullopt, 3);
+        for (const char *pass : {"without the index", "along the index"}) {
+            qInfo("%s", pass);
+            if (pass == QLatin1String("along the index"))
+                m_db->Execute(IndexPrehleduSql(order));
+            Result r;
+            connectTo(reader, r);
+            reader.start(req);
+            QVERIFY(waitFor(r));
+            QVERIFY2(!r.error, r.error ? r.error->what() : "");
+            QCOMPARE(r.rows, expected(req.dotaz, req.dotaz.PocetSloupcu));
             reader.disconnect();
         }
     }
@@ -201,20 +268,14 @@ private Q_SLOTS:
     // while the read has not ended (the reader waits for the window to take its rows).
     void othersWriteWhileItReads()
     {
+        m_db->Execute(IndexPrehleduSql(QStringLiteral("Pol1C")));
         OverviewReader reader;
         Result r;
         connectTo(reader, r);
         reader.start(request(QStringLiteral("Pol1C"), QString(), std::nullopt));
         // No event runs here: the reader fills what it may hand over, and stops.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        dao::Workspace other;
-        auto station = other.OpenDatabase(m_catalog);
-        station->Execute(QStringLiteral("PRAGMA busy_timeout = 0"));
-        try {
-            station->Execute(QStringLiteral("update Katalog set Pol5C = 'Jinde' where Inter = 600"));
-        } catch (const VbError &e) {
-            QFAIL(e.what());
-        }
+        QVERIFY(writesAtOnce());
         QVERIFY(!r.finished);
         QVERIFY(waitFor(r));
         QCOMPARE(r.rows.size(), 600);
@@ -320,21 +381,65 @@ private Q_SLOTS:
         QCOMPARE(kept->Fields(0).Value().toString(), QStringLiteral("Jinde"));
     }
 
-    // The index made for the order is there afterwards and serves it (tst_sqliteshell
-    // checks the file with it in the shell).
-    void makesAnIndexForTheOrder()
+    // Without the index of its order the reader reads all the same and leaves the catalog
+    // as it was: making the index would hold every workstation's write. The index the
+    // definitions' save makes serves the order, and the reader then goes page by page.
+    void makesNoIndexButReadsAlongOne()
     {
+        m_db->Execute(QStringLiteral("insert into Definice (Poradi, Pol, Zobraz, Popis, Nazev, Typ, Zarovnani, Sekce) "
+                                   "values (1, 'Pol2', 1, 0, 'Cena', 'N', 'R', 1)"));
         OverviewReader reader;
         Result r;
         connectTo(reader, r);
-        reader.start(request(QStringLiteral("Pol2N"), QString(), std::nullopt));
+        const OverviewReader::Request req = request(QStringLiteral("Pol2N"), QString(), std::nullopt);
+        reader.start(req);
         QVERIFY(waitFor(r));
-        auto index = m_db->OpenRecordset(
-            QStringLiteral("select count(*) from sqlite_master where type='index' and name='Katalog_Prehled_Pol2N'"));
-        QCOMPARE(index->Fields(0).Value().toLong(), 1);
-        for (const QString &step : m_db->QueryPlan(SestavDotazPrehledu(1, {DefinicePole{QStringLiteral("Pol2"), QStringLiteral("N"), QString(), QStringLiteral("L"), true, false}}).Select))
-            QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(step));
+        QCOMPARE(r.rows.size(), 600);
+        QCOMPARE(IndexyPrehledu(*m_db), QStringList());
 
+        UpravIndexyPrehledu(*m_db, 1);
+        QCOMPARE(IndexyPrehledu(*m_db), QStringList{QStringLiteral("Katalog_Prehled_Pol2N")});
+        for (const QString &step : m_db->QueryPlan(req.dotaz.Select))
+            QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(step));
+        r = Result();
+        reader.start(req);
+        // No event runs: the reader reads a page or two and waits for the window.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QVERIFY(writesAtOnce());
+        QVERIFY(waitFor(r));
+        QCOMPARE(r.rows, expected(req.dotaz, req.dotaz.PocetSloupcu));
+    }
+
+    // Asked for, the count of a read without a limit comes once the first rows are told,
+    // before the last; a section read whole in the first rows needs none.
+    void countsWhileItReads()
+    {
+        OverviewReader reader;
+        Result r;
+        qsizetype rowsAtCount = -1;
+        connectTo(reader, r);
+        connect(&reader, &OverviewReader::counted, &reader, [&] { rowsAtCount = r.rows.size(); });
+        OverviewReader::Request req = request(QStringLiteral("Pol1C"), QString(), std::nullopt);
+        req.spocitej = true;
+        for (const bool indexed : {false, true}) {
+            if (indexed)
+                m_db->Execute(IndexPrehleduSql(QStringLiteral("Pol1C")));
+            r = Result();
+            rowsAtCount = -1;
+            reader.start(req);
+            QVERIFY(waitFor(r));
+            QCOMPARE(r.total, 600);
+            QVERIFY2(rowsAtCount > 0 && rowsAtCount < 600, qPrintable(QString::number(rowsAtCount)));
+            QCOMPARE(r.rows.size(), 600);
+        }
+        r = Result();
+        OverviewReader::Request few = request(QStringLiteral("Pol1C"), QString(), std::nullopt, 2);
+        few.prvniDavka = 10;
+        few.spocitej = true;
+        reader.start(few);
+        QVERIFY(waitFor(r));
+        QCOMPARE(r.rows.size(), 5);
+        QCOMPARE(r.total, -1);
     }
 };
 

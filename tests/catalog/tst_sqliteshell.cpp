@@ -2,7 +2,7 @@
 // sorts, matches and formats there as the program's own queries do.
 
 #include "dao.h"
-#include "data/overviewreader.h"
+#include "data/overviewindex.h"
 #include "gencatalog.h"
 #include "testsupport.h"
 
@@ -132,19 +132,14 @@ void TestSqliteShell::integrityCheck()
 
 void TestSqliteShell::integrityCheckWithTheOverviewIndex()
 {
-    // The overview's reader makes the index of its order on the way.
+    // The index of the overview's order, as the definitions' save makes it.
     const QString copy = m_folder.file(QStringLiteral("prehled.mdb"));
     QVERIFY(QFile::copy(m_catalog, copy));
-    OverviewReader reader;
-    bool done = false;
-    connect(&reader, &OverviewReader::finished, this, [&done] { done = true; });
-    connect(&reader, &OverviewReader::failed, this, [](const VbError &e) { QFAIL(e.what()); });
-    OverviewReader::Request request;
-    request.soubor = copy;
-    request.dotaz = SestavDotazPrehledu(
-        1, {DefinicePole{QStringLiteral("Pol1"), QStringLiteral("C"), QString(), QStringLiteral("L"), true, false}});
-    reader.start(request);
-    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    {
+        dao::Workspace ws;
+        auto db = ws.OpenDatabase(copy);
+        UpravIndexyPrehledu(*db, 1);
+    }
     const Run index = shell(copy, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND substr(name, 1, 15) = 'Katalog_Prehled';"));
     QCOMPARE(index.lines, QStringList{QStringLiteral("Katalog_Prehled_Pol1C")});
     const Run r = shell(copy, QStringLiteral("PRAGMA integrity_check;"));

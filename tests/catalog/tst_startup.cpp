@@ -608,6 +608,56 @@ private Q_SLOTS:
         QVERIFY(frmMain::Loaded());
     }
 
+    // A start that converts the catalog or repairs it makes the overview's index of every
+    // section's order (not only the one shown) and drops the one no section is ordered by;
+    // a start that does neither leaves the indexes as they are, and the overview shown
+    // makes none.
+    void overviewIndexesAtStart_data()
+    {
+        QTest::addColumn<QString>("verze");
+        QTest::addColumn<bool>("repair");
+        QTest::addColumn<QStringList>("indexes");
+        const QStringList made{"Katalog_Prehled_Pol1C", "Katalog_Prehled_Pol2N"};
+        QTest::newRow("conversion") << "3.1.0" << false << made;
+        QTest::newRow("repair") << "3.0.4" << true << made;
+        QTest::newRow("neither") << "3.0.4" << false << QStringList{"Katalog_Prehled_Pol7D"};
+    }
+    void overviewIndexesAtStart()
+    {
+        QFETCH(QString, verze);
+        QFETCH(bool, repair);
+        QFETCH(QStringList, indexes);
+        QFile::remove(m_folder->file(QStringLiteral("Lang.mdb")));
+        withSection();
+        QStringList statements{
+            QStringLiteral("insert into Sekce (Sekce, Nazev) values (2, 'Mince')"),
+            QStringLiteral("insert into Definice (Poradi, Pol, Zobraz, Typ, Sekce) values (1, 'Pol1', 1, 'C', 1)"),
+            QStringLiteral("insert into Definice (Poradi, Pol, Zobraz, Typ, Sekce) values (1, 'Pol3', 0, 'C', 2)"),
+            QStringLiteral("insert into Definice (Poradi, Pol, Zobraz, Typ, Sekce) values (2, 'Pol2', 1, 'N', 2)"),
+            QStringLiteral("create index Katalog_Prehled_Pol7D on Katalog (Sekce, Pol7D)"),
+            QStringLiteral("update S_Param set Verze='%1'").arg(verze),
+        };
+        for (int i = 1; i <= 300; ++i)
+            statements << QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Sekce) values (%1, 'Kniha %1', %1, %2)").arg(i).arg(1 + i % 2);
+        onCatalog(statements);
+        testsupport::ScriptedBoxes boxes;
+        if (repair) {
+            withControlLibrary();
+            sys::setKeyStateHook([](sys::Key k) -> std::optional<bool> { return k == sys::Key::Control; });
+            boxes.expect(vbYes).expect(vbOK).expect(vbNo);
+        }
+        QVERIFY(!Main(program(), {}));
+        QVERIFY(frmPrehled::Loaded());
+        QStringList names;
+        auto rs = Db->OpenRecordset(QStringLiteral("select name from sqlite_master where type='index' "
+                                                   "and substr(name, 1, 16) = 'Katalog_Prehled_' order by name"));
+        for (; !rs->Eof(); rs->MoveNext())
+            names << rs->Fields(0).Value().toString();
+        QCOMPARE(names, indexes);
+        if (repair)
+            QCOMPARE(boxes.shown()[1].text, QStringLiteral("Oprava systémové databáze proběhla v pořádku!"));
+    }
+
     // Control files that cannot be created after the restart: nothing more to try.
     void probeFailsAfterRestart()
     {

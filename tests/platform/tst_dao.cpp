@@ -1106,6 +1106,42 @@ private Q_SLOTS:
         QCOMPARE(column(db(), "SELECT length(n) FROM t WHERE id=1501"), QStringList{"150000"});
     }
 
+    // The current record as the engine holds each value, for a reader that writes the
+    // texts itself: the same on a connection for one thread only; none past the end.
+    void storedValues()
+    {
+        createDefinice();
+        exec("INSERT INTO Definice (id, Nazev, Popis) VALUES (8, 'blob', x'00ff41')");
+        m_db.reset();
+        for (const bool oneThread : {false, true}) {
+            auto db = m_ws->OpenDatabase(path(), false, false, QString(), oneThread);
+            auto rs = db->OpenRecordset("SELECT id, Nazev, Cena, Datum, Popis FROM Definice WHERE id IN (1, 3, 5, 8) ORDER BY id",
+                                        dao::dbOpenForwardOnly);
+            QStringList rows;
+            std::vector<dao::Recordset::Stored> values;
+            for (; !rs->Eof(); rs->MoveNext()) {
+                rs->StoredValues(values);
+                QStringList cells;
+                for (const dao::Recordset::Stored &v : values) {
+                    switch (v.storage) {
+                    case dao::Recordset::StoredInteger: cells << QStringLiteral("i:%1").arg(v.integer); break;
+                    case dao::Recordset::StoredReal: cells << QStringLiteral("r:%1").arg(v.real); break;
+                    case dao::Recordset::StoredText: cells << QStringLiteral("t:") + QString::fromLatin1(v.text.toByteArray().toHex()); break;
+                    default: cells << QStringLiteral("null");
+                    }
+                }
+                rows << cells.join(QLatin1Char(' '));
+            }
+            QCOMPARE(rows, (QStringList{
+                "i:1 t:6976616e r:1.5 t:323030342d30332d30352031303a32303a3330 t:78",
+                "i:3 t:7ac3a16d656b i:2 null t:7a",
+                "i:5 t:c48d616a i:4 t: null",
+                "i:8 t:626c6f62 null null t:00ff41",
+            }));
+            QCOMPARE(errorOf([&] { rs->StoredValues(values); }), dao::err::NoCurrentRecord);
+        }
+    }
+
     // Edit and Delete find their row by its row id, never by its values.
     void changesReachOnlyTheirRow()
     {
