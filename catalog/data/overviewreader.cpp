@@ -193,6 +193,13 @@ void RadkyPrehledu::bunka(const dao::Recordset &rs, int field)
     } else if (type == dao::dbSingle && v.storage == dao::Recordset::StoredReal) {
         // A single column's number reads back single (Recordset's rule).
         pridej(Variant(float(v.real)).toString());
+    } else if (type == 0 && v.storage == dao::Recordset::StoredInteger && v.integer > -(1LL << 53) && v.integer < (1LL << 53)) {
+        // A number field read as stored (no declared type): every digit, as a double
+        // holds it.
+        char16_t *const begin = misto(24);
+        m_size += cislice(begin, v.integer) - begin;
+    } else if (type == 0 && v.storage == dao::Recordset::StoredReal) {
+        pridej(TextCisla(v.real));
     } else if (char16_t *const end = type == dao::dbDate && v.storage == dao::Recordset::StoredText ? datum(misto(32), v.text) : nullptr) {
         m_size = end - m_text.data();
     } else {
