@@ -4,8 +4,6 @@
 
 #include <initializer_list>
 
-class MessageList;
-
 // The program's message texts in the current language: no window here, so that the
 // catalog's data can word its errors too.
 
@@ -17,14 +15,8 @@ class MessageList;
 QString PrelozText(QString &text);
 QString PrelozText(const QString &text);
 
-// Fills the list from table Jazyky of the language database, in ascending id order, with
-// the texts of the language given (1 Czech, 2 English, any other number Chinese; the
-// English text where the language's is Null). A row whose id came before is skipped.
-// Any failure stops the reading and keeps what was read so far; it is not reported,
-// since the Czech defaults stand in for whatever is missing.
-void NactiPreklady(const QString &languageDatabase, const QString &jazyk, MessageList &list);
-// The language whose texts NactiPreklady loads for a language setting: 1 Czech, 2 English,
-// 3 Chinese (any other number).
+// The language whose texts are loaded for a language setting: 1 Czech, 2 English, 3
+// Chinese (any other number).
 int NactenyJazyk(const QString &jazyk);
 
 // Texts joined into one line, one blank between each two, as a message puts a name

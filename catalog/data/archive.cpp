@@ -1,6 +1,7 @@
 #include "data/archive.h"
 
 #include "common/messages.h"
+#include "data/catalogparam.h"
 #include "dao.h"
 #include "data/schema.h"
 #include "data/version.h"
@@ -194,9 +195,7 @@ void OverKatalog(const QString &file, int programMajor, int programMinor)
     }
     QString verze;
     try {
-        auto param = db->OpenRecordset(QStringLiteral("select Verze from S_Param"));
-        if (!param->Eof())
-            verze = param->Fields(0).Value().toString();
+        verze = NactiVerziDat(*db);
     } catch (const VbError &) {
     }
     if (PorovnejVerze(verze.isEmpty() ? QStringLiteral("0.0.0") : verze, programMajor, programMinor) != VersionRule::Same)

@@ -187,3 +187,16 @@ QString DotazDetailu(const QString &seznamPoli, qint32 inter)
 {
     return QStringLiteral("select ") + CteniPoli(seznamPoli) + QStringLiteral(", poznamka from Katalog where inter=") + key(inter);
 }
+
+std::optional<RadekDetailu> NactiRadekDetailu(dao::Database &db, const QString &seznamPoli, qint32 inter)
+{
+    auto rs = db.OpenRecordset(DotazDetailu(seznamPoli, inter));
+    if (rs->Eof())
+        return std::nullopt;
+    RadekDetailu radek;
+    // The note is the query's last field.
+    for (int i = 0; i + 1 < rs->FieldCount(); ++i)
+        radek.Pole.push_back((*rs)[i]);
+    radek.Poznamka = (*rs)[QStringLiteral("poznamka")];
+    return radek;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "variant.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -65,3 +67,11 @@ void OdeberPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, qint32 p
 // The record detail's query: the overview's columns (numbers as stored, CteniPoli) and
 // the note of one record.
 QString DotazDetailu(const QString &seznamPoli, qint32 inter);
+// A record as that query reads it: the values of the columns `seznamPoli`, in their order,
+// and its note. None when the record is not there. Nothing stays open: a statement left
+// open would hold the catalog's read lock against the other workstations' saves.
+struct RadekDetailu {
+    std::vector<Variant> Pole;
+    Variant Poznamka;
+};
+std::optional<RadekDetailu> NactiRadekDetailu(dao::Database &db, const QString &seznamPoli, qint32 inter);

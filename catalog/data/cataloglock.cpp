@@ -2,9 +2,12 @@
 
 #include "dao.h"
 
-KratkeCekani::KratkeCekani(dao::Database &db, int ms)
-    : m_db(db),
-      m_obvykle(int(db.OpenRecordset(QStringLiteral("pragma busy_timeout"), dao::dbOpenForwardOnly)->Fields(0).Value().toLong()))
+int ObvykleCekani(dao::Database &db)
+{
+    return int(db.OpenRecordset(QStringLiteral("pragma busy_timeout"), dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
+}
+
+KratkeCekani::KratkeCekani(dao::Database &db, int ms) : m_db(db), m_obvykle(ObvykleCekani(db))
 {
     m_db.StopWhen({}, ms);
 }

@@ -143,11 +143,6 @@ bool definiceTrva(const std::vector<DefinicePole> &definice, const QString &jmen
 
 }  // namespace
 
-QString DotazRadkuZaznamu(const QString &seznamPoli, qint32 inter)
-{
-    return QStringLiteral("select ") + CteniPoli(seznamPoli) + QStringLiteral(" from Katalog where inter=") + CSQL(inter);
-}
-
 VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, const UkladanyZaznam &zaznam,
                                      const QDateTime &now, const std::function<VolbaStretu(const StretZaznamu &)> &rozhodni)
 {

@@ -106,10 +106,6 @@ VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, cons
                                      const QDateTime &now,
                                      const std::function<VolbaStretu(const StretZaznamu &)> &rozhodni = {});
 
-// The query of a record's row as the overview lists it: the columns `seznamPoli` of the
-// record `inter` (the overview query's column list, "Inter, Pol1C, ..."), numbers as stored.
-QString DotazRadkuZaznamu(const QString &seznamPoli, qint32 inter);
-
 // The next free record key: the counter of S_Param, but never one that a record holds
 // already (a counter that is Null or fell behind the keys).
 qint32 DalsiKlic(dao::Database &db);

@@ -1,9 +1,11 @@
 #include "data/sections.h"
 
 #include "dao.h"
+#include "data/overviewquery.h"
 #include "data/sqlliteral.h"
 #include "jetsql.h"
 #include "variant.h"
+#include "vberror.h"
 
 namespace {
 
@@ -88,6 +90,11 @@ bool SmazSekci(dao::Workspace &ws, dao::Database &db, qint32 sekce)
     return true;
 }
 
+void ZrusZarovnaniPrehledu(dao::Database &db, qint32 sekce)
+{
+    db.Execute(ZrusZarovnaniPrehleduSql(sekce));
+}
+
 bool SekceMaZaznamy(dao::Database &db, qint32 sekce)
 {
     return !db.OpenRecordset(QStringLiteral("select inter from katalog where sekce=") + number(sekce)
@@ -105,6 +112,23 @@ std::vector<RadekSekce> SeznamSekci(dao::Database &db)
     for (auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Sekce ORDER BY Nazev")); !rs->Eof(); rs->MoveNext())
         sekce.push_back({(*rs)[QStringLiteral("Sekce")], (*rs)[QStringLiteral("Nazev")]});
     return sekce;
+}
+
+std::optional<RadekSekce> SekceCisla(dao::Database &db, const QString &cislo)
+{
+    // The text reaches the statement only as a number.
+    QString number;
+    try {
+        number = CSQL(Variant(cislo), true);
+    } catch (const VbError &) {
+        return std::nullopt;
+    }
+    if (number.isEmpty())
+        return std::nullopt;
+    auto rs = db.OpenRecordset(QStringLiteral("select * from Sekce where sekce=") + number);
+    if (rs->Eof())
+        return std::nullopt;
+    return RadekSekce{(*rs)[QStringLiteral("Sekce")], (*rs)[QStringLiteral("Nazev")]};
 }
 
 bool JsouSekce(dao::Database &db)

@@ -41,6 +41,10 @@ void PrejmenujSekci(dao::Database &db, qint32 sekce, const QString &nazev);
 // with nothing removed, when there is one.
 bool SmazSekci(dao::Workspace &ws, dao::Database &db, qint32 sekce);
 
+// Every stored overview layout of the section (all users') takes its columns' alignments
+// from the definitions again, as after the definitions changed.
+void ZrusZarovnaniPrehledu(dao::Database &db, qint32 sekce);
+
 // Whether Katalog holds a record of the section.
 bool SekceMaZaznamy(dao::Database &db, qint32 sekce);
 // Whether the section has its row in Sekce.
@@ -54,6 +58,9 @@ struct RadekSekce {
 // The sections by name, as the section menus, the sections window and the definitions
 // window list them.
 std::vector<RadekSekce> SeznamSekci(dao::Database &db);
+// The section whose number a text gives (a setting kept outside the catalog, which anyone
+// may have edited): none when the text is no number or no section has it.
+std::optional<RadekSekce> SekceCisla(dao::Database &db, const QString &cislo);
 // Whether the catalog has a section at all.
 bool JsouSekce(dao::Database &db);
 // Whether the section numbered `sekce` (as stored: a Null number has none) has field

@@ -9,7 +9,7 @@
 #include "records/frmVyber.h"
 #include "data/currentoverview.h"
 #include "common/translation.h"
-#include "data/overviewquery.h"
+#include "data/sections.h"
 #include "setup/frmDefinice.h"
 #include "msgbox.h"
 #include "variant.h"
@@ -110,7 +110,7 @@ void frmMain::PoUlozeniDefinic(const QList<qint32> &sekce)
     ignoreErrors([] { UnloadViews(); });
     // A layout left as it was is no reason to leave the views closed.
     for (const qint32 s : sekce)
-        ignoreErrors([s] { Db->Execute(ZrusZarovnaniPrehleduSql(s)); });
+        ignoreErrors([s] { ZrusZarovnaniPrehledu(*Db, s); });
     std::optional<qint32> current;
     ignoreErrors([&] { current = AktualniSekce(); });
     if (!current)

@@ -76,13 +76,11 @@ DetailZaznamu NactiDetail(dao::Database &db, qint32 inter, qint32 poradi)
     for (int i = 1; i < int(prehled.PocetSloupcu()) && size_t(i) < sloupce.size(); ++i)
         z.Popisky << sloupce[size_t(i)].Titulek.trimmed();
     if (inter > 0) {
-        auto record = db.OpenRecordset(DotazDetailu(prehled.SeznamPoli(), inter));
-        if (!record->Eof()) {
-            for (int i = 1; i <= z.Popisky.size() && i < record->FieldCount(); ++i)
-                z.Hodnoty << TextBunky((*record)[i]);
-            const Variant note = (*record)[QStringLiteral("poznamka")];
-            if (!note.IsNull())
-                z.Poznamka = jednotneZlomy(note.toString()).trimmed();
+        if (const std::optional<RadekDetailu> record = NactiRadekDetailu(db, prehled.SeznamPoli(), inter)) {
+            for (int i = 1; i <= z.Popisky.size() && size_t(i) < record->Pole.size(); ++i)
+                z.Hodnoty << TextBunky(record->Pole[size_t(i)]);
+            if (!record->Poznamka.IsNull())
+                z.Poznamka = jednotneZlomy(record->Poznamka.toString()).trimmed();
         }
     }
     while (z.Hodnoty.size() < z.Popisky.size())

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "dao.h"
+#include "data/cataloglock.h"
 #include "data/listreader.h"
 #include "records/polebox.h"
 #include "variant.h"
@@ -47,7 +48,7 @@ void CteniSeznamu::Nacti(PoleBox &box, const QString &sql, std::function<QString
     request.soubor = Db->Name();
     request.sql = sql;
     // The read waits for another workstation as long as the window's own connection.
-    request.busyMs = int(Db->OpenRecordset(QStringLiteral("pragma busy_timeout"), dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
+    request.busyMs = ObvykleCekani(*Db);
     request.text = std::move(text);
     m_box = &box;
     m_keepIfEmpty = keepIfEmpty;

@@ -3,7 +3,6 @@
 #include "common/globals.h"
 #include "common/mainframe.h"
 #include "common/translation.h"
-#include "dao.h"
 #include "data/attachments.h"
 #include "data/currentoverview.h"
 #include "records/frmImg.h"
@@ -89,7 +88,7 @@ void frmDetail::Form_Load()
 {
     const AktualniPrehled &prehled = Prehled();
     const std::vector<SloupecPrehledu> &sloupce = prehled.SloupcePrehledu();
-    auto record = Db->OpenRecordset(DotazDetailu(prehled.SeznamPoli(), m_klic));
+    const std::optional<RadekDetailu> record = NactiRadekDetailu(*Db, prehled.SeznamPoli(), m_klic);
     lbl.assign(1, nullptr);
     cmb.assign(1, nullptr);
     const int fields = int(prehled.PocetSloupcu()) - 1;
@@ -106,7 +105,7 @@ void frmDetail::Form_Load()
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("cmb%1").arg(i));
         box->setReadOnly(true);
-        box->setText(record->Eof() || i >= record->FieldCount() ? QString() : TextBunky((*record)[i]));
+        box->setText(!record || size_t(i) >= record->Pole.size() ? QString() : TextBunky(record->Pole[size_t(i)]));
         box->setCursorPosition(0);
         box->setGeometry(twips(boxLeft, top - 60, kTabsLeft - 150 - boxLeft, 315));
         box->show();
@@ -130,10 +129,8 @@ void frmDetail::Form_Load()
         if (tabS->count() > 0)
             tabS->setCurrentIndex(0);
     }
-    if (!record->Eof()) {
-        const Variant note = (*record)[QStringLiteral("poznamka")];
-        txtPopis->setPlainText(note.IsNull() ? QString() : note.toString());
-    }
+    if (record)
+        txtPopis->setPlainText(record->Poznamka.IsNull() ? QString() : record->Poznamka.toString());
     ZobrazZalozku();
 }
 

@@ -6,7 +6,6 @@
 #include "common/globals.h"
 #include "common/translation.h"
 #include "common/utility.h"
-#include "dao.h"
 #include "data/attachments.h"
 #include "data/currentoverview.h"
 #include "data/overviewquery.h"
@@ -166,10 +165,8 @@ void frmEditace::Form_Load()
             widths.push_back(width);
         }
     }
-    // Read and let go: a statement left open holds the catalog's read lock, and while the
-    // window stayed open no other workstation could save.
-    const std::unique_ptr<dao::Recordset> zaznam = Db->OpenRecordset(DotazDetailu(m_seznamPoli, m_klic));
-    const bool filled = m_klic > 0 && !zaznam->Eof();
+    const std::optional<RadekDetailu> zaznam = NactiRadekDetailu(*Db, m_seznamPoli, m_klic);
+    const bool filled = m_klic > 0 && zaznam;
 
     const int n = int(m_sloupce.size()) - 1;
     const int firstColumn = n <= 2 ? n : n / 2 + 1;
@@ -200,8 +197,8 @@ void frmEditace::Form_Load()
         const SloupecPrehledu &column = m_sloupce[size_t(f)];
         PoleBox *box = NovyPoleBox(*this, column.Typ, kTextLength, *this, [this](PoleBox &b) { cmb_DropDown(&b); });
         DanaHodnota given;
-        if (filled) {
-            given.Hodnota = (*zaznam)[f];
+        if (filled && size_t(f) < zaznam->Pole.size()) {
+            given.Hodnota = zaznam->Pole[size_t(f)];
             given.Text = TextBunky(*given.Hodnota);
         }
         ukazText(box, given.Text);
@@ -234,7 +231,7 @@ void frmEditace::Form_Load()
     lblPopis->setGeometry(twips(90, noteTop, w1 + 30, kBoxHeight - 60));
     const int noteWidth = c1 + 400 + w2 + 100 + c2;
     txtPopis->setGeometry(twips(w1 + 190, noteTop - 60, noteWidth, kNoteHeight));
-    const Variant note = filled ? zaznam->Fields(QStringLiteral("poznamka")).Value() : Variant::Null();
+    const Variant note = filled ? zaznam->Poznamka : Variant::Null();
     txtPopis->setPlainText(note.IsNull() ? QString() : note.toString());
     m_danaPoznamka = txtPopis->toPlainText();
     m_ulozenaPoznamka = filled ? std::optional<Variant>(note) : std::nullopt;
@@ -326,10 +323,10 @@ bool frmEditace::eventFilter(QObject *watched, QEvent *event)
 QStringList frmEditace::cellTexts() const
 {
     // Read back, so that the grid shows what a fresh load of the overview would.
-    auto rs = Db->OpenRecordset(DotazRadkuZaznamu(m_seznamPoli, m_klic));
     QStringList texts;
-    for (int i = 0; !rs->Eof() && i < rs->FieldCount(); ++i)
-        texts << TextBunky((*rs)[i]);
+    if (const std::optional<RadekDetailu> radek = NactiRadekDetailu(*Db, m_seznamPoli, m_klic))
+        for (const Variant &value : radek->Pole)
+            texts << TextBunky(value);
     return texts;
 }
 

@@ -1,12 +1,11 @@
 #include "startup/frmLogin.h"
 
-#include "dao.h"
 #include "common/globals.h"
+#include "data/catalogparam.h"
 #include "msgbox.h"
 #include "system.h"
 #include "common/translation.h"
 #include "common/utility.h"
-#include "variant.h"
 #include "vberror.h"
 
 #include <QGridLayout>
@@ -73,13 +72,10 @@ bool frmLogin::hesloSouhlasi() const
     if (!Db)
         return false;
     try {
-        auto param = Db->OpenRecordset(QStringLiteral("select * from S_Param"));
-        if (param->Eof())
-            return false;
-        // A catalog without a password (a fresh one has a Null) takes the empty one:
-        // nothing in the program sets a password, and none would ever confirm.
-        const Variant heslo = param->Fields(QStringLiteral("heslo")).Value();
-        return (heslo.IsNull() ? QString() : heslo.toString()) == txtPassword->text();
+        // A catalog without a password takes the empty one: nothing in the program sets a
+        // password, and none would ever confirm.
+        const std::optional<QString> heslo = HesloKatalogu(*Db);
+        return heslo && *heslo == txtPassword->text();
     } catch (const VbError &) {
         return false;
     }

@@ -1,7 +1,7 @@
 #include "startup/startsection.h"
 
 #include "data/infosettings.h"
-#include "data/sqlliteral.h"
+#include "data/sections.h"
 #include "common/globals.h"
 #include "data/currentoverview.h"
 #include "mainwindow/frmMain.h"
@@ -9,25 +9,22 @@
 #include "msgbox.h"
 #include "common/translation.h"
 #include "variant.h"
-#include "vberror.h"
-
 
 namespace {
 
-void makeCurrent(dao::Recordset &section)
+void makeCurrent(const RadekSekce &section)
 {
-    const Variant number = section[QStringLiteral("sekce")];
-    NastavAktualniSekci(number.IsNull() ? std::nullopt : std::optional<qint32>(number.toLong()),
-                        section[QStringLiteral("nazev")].toString().toUpper());
+    NastavAktualniSekci(section.Sekce.IsNull() ? std::nullopt : std::optional<qint32>(section.Sekce.toLong()),
+                        section.Nazev.toString().toUpper());
 }
 
 // The first section by name made current; false when the catalog has none.
 bool makeFirstCurrent()
 {
-    auto byName = Db->OpenRecordset(QStringLiteral("Select * from sekce order by nazev"));
-    if (byName->Eof())
+    const std::vector<RadekSekce> byName = SeznamSekci(*Db);
+    if (byName.empty())
         return false;
-    makeCurrent(*byName);
+    makeCurrent(byName.front());
     return true;
 }
 
@@ -38,20 +35,11 @@ void NastavSekci()
     frmMain *main = frmMain::Loaded();
     if (!main)
         return;
-    // The stored number reaches SQL only as a number; a setting that is none is as good
-    // as a section that is gone, and the first section by name is taken.
-    const QString stored = NactiInfo(QStringLiteral("Sekce"), QStringLiteral("0"));
-    QString number;
-    try {
-        number = CSQL(stored, true);
-    } catch (const VbError &) {
-    }
-    if (!number.isEmpty()) {
-        auto remembered = Db->OpenRecordset(QStringLiteral("Select * from sekce where sekce=") + number);
-        if (!remembered->Eof()) {
-            makeCurrent(*remembered);
-            return;
-        }
+    // A setting that is no number is as good as a section that is gone: the first section
+    // by name is taken.
+    if (const std::optional<RadekSekce> remembered = SekceCisla(*Db, NactiInfo(QStringLiteral("Sekce"), QStringLiteral("0")))) {
+        makeCurrent(*remembered);
+        return;
     }
     if (makeFirstCurrent())
         return;

@@ -5,7 +5,9 @@
 #include "startup/konverze.h"
 #include "startup/oprava.h"
 #include "data/archive.h"
+#include "data/catalogparam.h"
 #include "data/infosettings.h"
+#include "data/languagetexts.h"
 #include "startup/workstation.h"
 #include "common/globals.h"
 #include "data/currentoverview.h"
@@ -102,12 +104,9 @@ std::optional<int> openCatalog()
     try {
         Ws = dao::CreateWorkspace(QString(), QStringLiteral("admin"), QString());
         Db = Ws->OpenDatabase(AppPath + QStringLiteral("QIRData.mdb"), false, false, kConnect);
-        auto param = Db->OpenRecordset(QStringLiteral("select * from s_param"));
-        VerzeDat.clear();
-        ignoreErrors([&] { VerzeDat = param->Fields(QStringLiteral("verze")).Value().toString(); });
+        VerzeDat = NactiVerziDat(*Db);
         if (VerzeDat.isEmpty())
             VerzeDat = QStringLiteral("0.0.0");
-        param->Close();
     } catch (const VbError &e) {
         return endWith(PrelozText(QStringLiteral("468,Chyba při otevírání dat. Aplikaci nelze spustit.")) + QLatin1Char('\n')
                            + e.Description(),

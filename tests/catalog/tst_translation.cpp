@@ -2,6 +2,7 @@
 #include "VarnexEditUni.h"
 #include "common/globals.h"
 #include "common/translation.h"
+#include "data/languagetexts.h"
 #include "testsupport.h"
 
 #include <QCheckBox>

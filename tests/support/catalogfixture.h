@@ -9,6 +9,7 @@
 #include "dao.h"
 #include "data/currentoverview.h"
 #include "data/infosettings.h"
+#include "data/languagetexts.h"
 #include "data/schema.h"
 #include "system.h"
 #include "testsupport.h"
