@@ -134,7 +134,8 @@ private Q_SLOTS:
         const QString repairCopy = m_folder->file(QStringLiteral("QIRData.zal"));
         QVERIFY(QFile::copy(m_folder->file(QStringLiteral("QIRData.upg")), repairCopy));
         const QByteArray repairBytes = bytes(repairCopy);
-        const dao::Database *before = Db.get();
+        // Watched, not remembered by address: the new connection may be made where the old was.
+        const std::weak_ptr<const void> before = Db->Lifetime();
         {
             testsupport::ScriptedBoxes boxes;
             boxes.expect(vbYes).expect(vbOK);
@@ -143,7 +144,7 @@ private Q_SLOTS:
             QCOMPARE(boxes.shown()[1].text, QStringLiteral("Obnova dat z disku proběhla úspěšně."));
             QCOMPARE(boxes.shown()[1].title, QStringLiteral("Obnova dat z disku"));
         }
-        QVERIFY(Db && Db->IsOpen() && Db.get() != before);
+        QVERIFY(Db && Db->IsOpen() && before.expired());
         QCOMPARE(scalar(QStringLiteral("select Pol1c from Katalog where Inter=1")).toString(), QStringLiteral("Původní"));
         QCOMPARE(firstRowTitle(), QStringLiteral("Původní"));
         QCOMPARE(titleIn(m_folder->file(QStringLiteral("QIRData.zal"))), QStringLiteral("Změněný"));
