@@ -70,9 +70,9 @@ void AktualniPrehled::NastavPodminku(const QString &podminka, const QString &tex
     Q_EMIT podminkaZmenena();
 }
 
-void AktualniPrehled::OznamZmenu(Zmena zmena, qint32 klic, const QStringList &texty)
+void AktualniPrehled::OznamZmenu(Zmena zmena, qint32 klic, const std::vector<Variant> &hodnoty)
 {
-    Q_EMIT zaznamZmenen(zmena, klic, texty);
+    Q_EMIT zaznamZmenen(zmena, klic, hodnoty);
 }
 
 void AktualniPrehled::OznamZmenuKatalogu()

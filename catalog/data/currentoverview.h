@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/overviewquery.h"
+#include "variant.h"
 
 #include <QObject>
 #include <QString>
@@ -66,9 +67,10 @@ public:
     void NastavPodminku(const QString &podminka, const QString &text);
     void ZrusPodminku() { NastavPodminku(QString(), QString()); }
 
-    // A record changed: its listeners learn of it. For a saved or added record `texty`
-    // are its cells in the columns in force, as a fresh load would show them.
-    void OznamZmenu(Zmena zmena, qint32 klic, const QStringList &texty = {});
+    // A record changed: its listeners learn of it. For a saved or added record `hodnoty`
+    // are its values as stored, in the columns in force (Inter first); each listener
+    // shows them in its own form.
+    void OznamZmenu(Zmena zmena, qint32 klic, const std::vector<Variant> &hodnoty = {});
     // The catalog's sections or a section's field definitions proved to have changed
     // under a window (another workstation's save): its listeners learn of it once the
     // command that found it has ended (from the event loop), so that the views it was
@@ -95,7 +97,7 @@ public:
 Q_SIGNALS:
     void sekceZmenena();
     void podminkaZmenena();
-    void zaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const QStringList &texty);
+    void zaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const std::vector<Variant> &hodnoty);
     void katalogZmenen();
 
 private:
