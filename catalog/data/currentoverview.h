@@ -30,17 +30,17 @@ public:
     // or moved into another section (key 0: the selected records).
     enum class Zmena { Ulozen, Pridan, Smazan, Presunut };
 
-    // The current section's number; none when no section is current ("0" or nothing).
-    // A number kept as text that is no whole number raises error 13: it must never reach
-    // a statement.
+    // The current section's number; none when no section is current. Only a section
+    // given as text that is no whole number (NastavTagSekce) raises error 13 here: it
+    // must never reach a statement.
     std::optional<qint32> Sekce() const;
-    // The section's number as text ("0" for none) and its name as the main window shows it.
-    const QString &TagSekce() const { return m_tag; }
+    // The section's number as text ("0" for none, and for a text that was no number) and
+    // its name as the main window shows it.
+    QString TagSekce() const;
     const QString &NazevSekce() const { return m_nazev; }
-    // Makes a section current with its name (shown as it stands); none clears.
+    // Makes a section current with its name (shown as it stands); none (or 0) clears.
     void NastavSekci(std::optional<qint32> sekce, const QString &nazev);
-    // The same with the number as text, as a setting or a caller holds it; it is checked
-    // when read.
+    // The same with the number as text ("0" or nothing for none), read once here.
     void NastavTagSekce(const QString &tag, const QString &nazev);
 
     // The query in force: what the overview loaded for the section last, its column
@@ -101,7 +101,9 @@ Q_SIGNALS:
     void katalogZmenen();
 
 private:
-    QString m_tag;
+    std::optional<qint32> m_sekce;
+    // The text given for the section when it was no whole number; empty otherwise.
+    QString m_tagNeniCislo;
     QString m_nazev;
     DotazPrehledu m_dotaz;
     QString m_podminka;

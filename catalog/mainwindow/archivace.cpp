@@ -85,8 +85,7 @@ void reloadWindows()
     if (!main || !Db)
         return;
     ignoreErrors([main] { main->NactiSekce(); });
-    std::optional<qint32> section;
-    ignoreErrors([&] { section = AktualniSekce(); });
+    const std::optional<qint32> section = AktualniSekce();
     if (section) {
         // Its name may be another in the catalog now open.
         for (QAction *item : main->mnuSekceX)

@@ -178,7 +178,7 @@ frmMain::~frmMain()
     // The catalog views are children of the frame: they go with it.
     UnloadViews();
     // No section is current without the main window.
-    Prehled().NastavTagSekce(QString(), QString());
+    NastavAktualniSekci(std::nullopt, QString());
 }
 
 void frmMain::createMenus()
@@ -353,9 +353,7 @@ void frmMain::MDIForm_QueryUnload()
     }
     UlozInfo(QStringLiteral("VyberWindowShow"), Variant(VyberOtevren()).toString());
     UlozInfo(QStringLiteral("NahledWindowShow"), Variant(NahledOtevren()).toString());
-    std::optional<qint32> section;
-    ignoreErrors([&] { section = AktualniSekce(); });
-    UlozInfo(QStringLiteral("Sekce"), QString::number(section.value_or(0)));
+    UlozInfo(QStringLiteral("Sekce"), Prehled().TagSekce());
 }
 
 void frmMain::Form_Unload()
