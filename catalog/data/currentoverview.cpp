@@ -86,6 +86,11 @@ void AktualniPrehled::OznamZmenuKatalogu()
     QMetaObject::invokeMethod(this, [this] { Q_EMIT katalogZmenen(); }, Qt::QueuedConnection);
 }
 
+void AktualniPrehled::OznamNovyKatalog()
+{
+    Q_EMIT katalogNahrazen();
+}
+
 void AktualniPrehled::Pripoj(PohledPrehledu *pohled)
 {
     // A view opens with no condition in force, and takes none with it when it goes.

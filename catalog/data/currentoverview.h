@@ -76,6 +76,9 @@ public:
     // command that found it has ended (from the event loop), so that the views it was
     // opened from can go.
     void OznamZmenuKatalogu();
+    // The catalog open now holds other data than the windows were shown (a restore, or
+    // the catalog opened again after one failed): its listeners show it anew, at once.
+    void OznamNovyKatalog();
 
     // The view: registered by the overview window while it is open. The condition in
     // force goes with the view that showed it, and its listeners learn of it.
@@ -99,6 +102,7 @@ Q_SIGNALS:
     void podminkaZmenena();
     void zaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const std::vector<Variant> &hodnoty);
     void katalogZmenen();
+    void katalogNahrazen();
 
 private:
     std::optional<qint32> m_sekce;

@@ -162,6 +162,19 @@ frmMain::frmMain()
                 PoUlozeniDefinic({});
         });
     });
+    // A restore put other data under the windows, whose views went before it: the section
+    // menus are read anew, the current section's name with them (none when it is gone),
+    // and its views shown on the catalog open now.
+    connect(&Prehled(), &AktualniPrehled::katalogNahrazen, this, [this] {
+        if (!Db)
+            return;
+        ignoreErrors([this] { NactiSekce(); });
+        if (AktualniSekce())
+            ZobrazPohledy();
+        NastavMenu();
+        if (frmPrehled *overview = frmPrehled::Loaded())
+            overview->SetFocus();
+    });
 
     createMenus();
     createStatusBar();
