@@ -162,6 +162,19 @@ frmMain::frmMain()
                 PoUlozeniDefinic({});
         });
     });
+    // A restore put other data under the windows, whose views went before it: the section
+    // menus are read anew, the current section's name with them (none when it is gone),
+    // and its views shown on the catalog open now.
+    connect(&Prehled(), &AktualniPrehled::katalogNahrazen, this, [this] {
+        if (!Db)
+            return;
+        ignoreErrors([this] { NactiSekce(); });
+        if (AktualniSekce())
+            ZobrazPohledy();
+        NastavMenu();
+        if (frmPrehled *overview = frmPrehled::Loaded())
+            overview->SetFocus();
+    });
 
     createMenus();
     createStatusBar();
@@ -178,7 +191,7 @@ frmMain::~frmMain()
     // The catalog views are children of the frame: they go with it.
     UnloadViews();
     // No section is current without the main window.
-    Prehled().NastavTagSekce(QString(), QString());
+    NastavAktualniSekci(std::nullopt, QString());
 }
 
 void frmMain::createMenus()
@@ -353,9 +366,7 @@ void frmMain::MDIForm_QueryUnload()
     }
     UlozInfo(QStringLiteral("VyberWindowShow"), Variant(VyberOtevren()).toString());
     UlozInfo(QStringLiteral("NahledWindowShow"), Variant(NahledOtevren()).toString());
-    std::optional<qint32> section;
-    ignoreErrors([&] { section = AktualniSekce(); });
-    UlozInfo(QStringLiteral("Sekce"), QString::number(section.value_or(0)));
+    UlozInfo(QStringLiteral("Sekce"), Prehled().TagSekce());
 }
 
 void frmMain::Form_Unload()

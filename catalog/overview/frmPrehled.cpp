@@ -209,8 +209,11 @@ void frmPrehled::UkazPodminku()
                          : PrelozText(QStringLiteral("370,Výběr pro:")) + QStringLiteral("  ") + prehled.TextPodminky());
 }
 
-void frmPrehled::ZaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const QStringList &texty)
+void frmPrehled::ZaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const std::vector<Variant> &hodnoty)
 {
+    QStringList texty;
+    for (const Variant &hodnota : hodnoty)
+        texty << TextBunky(hodnota);
     // A deleted row goes with the control's own delete; the commands on the selected
     // records load the section anew.
     const bool loading = Nacita() && !m_rowsEnded;

@@ -30,8 +30,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-bool frmDefinice::KonverzePotvrzena = false;
-
 namespace {
 
 // A save that makes an index of the overview takes seconds on a large catalog: a wait

@@ -233,8 +233,7 @@ void frmSekce::VEdit_Smazat(bool &Cancel)
 {
     const qint32 from = std::min(VEdit->Row(), VEdit->RowSel());
     const qint32 to = std::max(VEdit->Row(), VEdit->RowSel());
-    std::optional<qint32> current;
-    ignoreErrors([&] { current = AktualniSekce(); });
+    const std::optional<qint32> current = AktualniSekce();
     for (qint32 i = std::max(from, 1); i <= to && i < VEdit->Rows(); ++i) {
         const qint32 sekce = klic(i);
         if (sekce == 0 || VEdit->DeletedRow(i))

@@ -160,7 +160,7 @@ private Q_SLOTS:
     {
         m_folder = std::make_unique<testsupport::CatalogFolder>();
         m_scope = std::make_unique<QObject>();
-        frmDefinice::KonverzePotvrzena = false;
+        KonverzePotvrzena = false;
         // Knihy first by name, then Sbírka with records, then the empty Výstava.
         int section = 1;
         for (const char *name : {"Knihy", "Sbírka", "Výstava"}) {
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QTRY_VERIFY(ran);
         QTRY_VERIFY(!frmDefinice::Loaded());
         QVERIFY(boxes.shown().empty());
-        QVERIFY(!frmDefinice::KonverzePotvrzena);
+        QVERIFY(!KonverzePotvrzena);
         QCOMPARE(scalar(QStringLiteral("select typ from definice where sekce=3 and pol='Pol3'")).toString(), QStringLiteral("N"));
     }
 

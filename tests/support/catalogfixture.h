@@ -38,6 +38,7 @@ inline void resetProgramState(const QString &appPath, const QString &user)
     Jazyk = QStringLiteral("1");
     Preklady.reset();
     KonecProgramu = false;
+    KonverzePotvrzena = false;
     Prehled().Vynuluj();
     sys::resetBeepCount();
 }
