@@ -10,10 +10,12 @@
 //   beside std::stable_sort of the keys in hand;
 // - the preview showing a 4000 × 3000 photo after a row change and refitting it after a
 //   resize, beside decoding the photo at the size shown;
+// - a switch from the section to a small one and back, through the main window's section
+//   menu, until the overview holds every record of the section switched to;
 // each beside the event loop's own longest wait while it idles for as long (the floor of
 // any wait on this machine), in the same run, at each size asked for.
-// bench_waits [--records N[,N...]] [--only lists,selection,sort,preview]; one figure a
-// line, "name_N: value unit".
+// bench_waits [--records N[,N...]] [--only lists,selection,sort,preview,switch]; one figure
+// a line, "name_N: value unit".
 #include "VarnexEditUni.h"
 #include "benchboxes.h"
 #include "benchraw.h"
@@ -22,6 +24,7 @@
 #include "common/mainframe.h"
 #include "data/currentoverview.h"
 #include "data/infosettings.h"
+#include "data/sections.h"
 #include "data/selectioncondition.h"
 #include "gencatalog.h"
 #include "mainwindow/frmMain.h"
@@ -371,6 +374,36 @@ void previewPhoto(const QString &photo, qint64 idle)
     frmNahled::Unload();
 }
 
+void sectionSwitch(qint64 idle)
+{
+    // A small second section beside the large one.
+    const qint32 small = VlozSekci(*Ws, *Db, QStringLiteral("Malá"));
+    for (int i = 0; i < 50; ++i)
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Sekce, Pol1c) values (%1, %2, 'Malá %3')")
+                        .arg(g_records + 1000 + i)
+                        .arg(small)
+                        .arg(i));
+    frmMain &main = frmMain::Form();
+    main.NactiSekce();
+    const auto indexOf = [&main](qint32 section) {
+        for (size_t i = 0; i < main.mnuSekceX.size(); ++i)
+            if (main.mnuSekceX[i]->data().toInt() == section)
+                return int(i);
+        fail(QStringLiteral("no menu item of section %1").arg(section));
+    };
+    const auto loaded = [] { return frmPrehled::Loaded() && !frmPrehled::Loaded()->Nacita(); };
+    std::vector<qint64> toSmall, toLarge;
+    for (int run = 0; run < kRuns; ++run) {
+        toSmall.push_back(longestWait([&] { main.mnuSekceX_Click(indexOf(small)); }, loaded));
+        toLarge.push_back(longestWait([&] { main.mnuSekceX_Click(indexOf(1)); }, loaded));
+        if (grid().LiveRows() != g_records)
+            fail(QStringLiteral("the overview shows %1 records, not %2").arg(grid().LiveRows()).arg(g_records));
+    }
+    figure("section_switch_to_small_longest_wait", medianOf(toSmall), "ms");
+    figure("section_switch_to_large_longest_wait", medianOf(toLarge), "ms");
+    figure("idle_longest_wait", double(idle), "ms");
+}
+
 void measure(int records)
 {
     g_records = records;
@@ -410,6 +443,8 @@ void measure(int records)
         numberSort(idle);
     if (wanted("preview"))
         previewPhoto(photo, idle);
+    if (wanted("switch"))
+        sectionSwitch(idle);
 
     frmPrehled::Unload();
     frmMain::Unload();
