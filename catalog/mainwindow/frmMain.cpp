@@ -357,16 +357,15 @@ void frmMain::MDIForm_Load()
 void frmMain::MDIForm_QueryUnload()
 {
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    UlozInfo(QStringLiteral("mdiWindowState"), QString::number(state));
-    if (state == 0) {
-        UlozInfo(QStringLiteral("mdiWindowTop"), QString::number(sys::toTwips(y())));
-        UlozInfo(QStringLiteral("mdiWindowLeft"), QString::number(sys::toTwips(x())));
-        UlozInfo(QStringLiteral("mdiWindowWidth"), QString::number(sys::toTwips(width())));
-        UlozInfo(QStringLiteral("mdiWindowHeight"), QString::number(sys::toTwips(height())));
-    }
-    UlozInfo(QStringLiteral("VyberWindowShow"), Variant(VyberOtevren()).toString());
-    UlozInfo(QStringLiteral("NahledWindowShow"), Variant(NahledOtevren()).toString());
-    UlozInfo(QStringLiteral("Sekce"), Prehled().TagSekce());
+    const std::vector<std::pair<QString, QString>> values{
+        {QStringLiteral("mdiWindowState"), QString::number(state)},
+        {QStringLiteral("VyberWindowShow"), Variant(VyberOtevren()).toString()},
+        {QStringLiteral("NahledWindowShow"), Variant(NahledOtevren()).toString()},
+        {QStringLiteral("Sekce"), Prehled().TagSekce()}};
+    if (state == 0)
+        UlozUmisteni(QStringLiteral("mdiWindow"), sys::toTwips(QRect(pos(), size())), values);
+    else
+        UlozInfo(values);
 }
 
 void frmMain::Form_Unload()

@@ -132,10 +132,7 @@ void frmPrehled::Form_Unload()
         selection->fraVyber->setEnabled(false);
     QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (frame && !frame->isMinimized() && !frame->isMaximized()) {
-        UlozInfo(QStringLiteral("PrehledWindowTop"), QString::number(sys::toTwips(frame->y())));
-        UlozInfo(QStringLiteral("PrehledWindowLeft"), QString::number(sys::toTwips(frame->x())));
-        UlozInfo(QStringLiteral("PrehledWindowWidth"), QString::number(sys::toTwips(frame->width())));
-        UlozInfo(QStringLiteral("PrehledWindowHeight"), QString::number(sys::toTwips(frame->height())));
+        UlozUmisteni(QStringLiteral("PrehledWindow"), sys::toTwips(frame->geometry()));
     }
     Prehled().Odpoj(this);
 }

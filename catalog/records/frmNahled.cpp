@@ -153,12 +153,9 @@ void frmNahled::Form_Unload()
 {
     QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (frame && !frame->isMinimized() && !frame->isMaximized()) {
-        UlozInfo(QStringLiteral("NahledWindowTop"), QString::number(sys::toTwips(frame->y())));
-        UlozInfo(QStringLiteral("NahledWindowLeft"), QString::number(sys::toTwips(frame->x())));
-        UlozInfo(QStringLiteral("NahledWindowWidth"), QString::number(sys::toTwips(frame->width())));
-        UlozInfo(QStringLiteral("NahledWindowHeight"), QString::number(sys::toTwips(frame->height())));
-        UlozInfo(QStringLiteral("NahledZoom"), chkZoom->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
-        UlozInfo(QStringLiteral("NahledProporce"), chkProporce->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+        const auto yes = [](const QCheckBox *box) { return box->isChecked() ? QStringLiteral("True") : QStringLiteral("False"); };
+        UlozUmisteni(QStringLiteral("NahledWindow"), sys::toTwips(frame->geometry()),
+                     {{QStringLiteral("NahledZoom"), yes(chkZoom)}, {QStringLiteral("NahledProporce"), yes(chkProporce)}});
     }
 }
 
