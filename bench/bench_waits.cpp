@@ -332,6 +332,19 @@ void key(QWidget *view, int code)
     QCoreApplication::sendEvent(view, &release);
 }
 
+// Decoding the photo at `size` (whole when empty) with Qt alone, in ms.
+double bareDecodeMs(const QString &photo, QSize size)
+{
+    QElapsedTimer t;
+    t.start();
+    QImageReader reader(photo);
+    if (!size.isEmpty())
+        reader.setScaledSize(size);
+    if (reader.read().isNull())
+        fail(QStringLiteral("the photo does not decode"));
+    return msSince(t);
+}
+
 void previewPhoto(const QString &photo, qint64 idle)
 {
     // The photo is the attachment of the grid's second row; the first has none.
@@ -363,15 +376,8 @@ void previewPhoto(const QString &photo, qint64 idle)
         spinUntil([&] { return preview.tabS->count() == 1 && !preview.Nacita(); });
     }
     std::vector<double> decode;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer t;
-        t.start();
-        QImageReader reader(photo);
-        reader.setScaledSize(preview.img->size());
-        if (reader.read().isNull())
-            fail(QStringLiteral("the photo does not decode"));
-        decode.push_back(msSince(t));
-    }
+    for (int run = 0; run < kRuns; ++run)
+        decode.push_back(bareDecodeMs(photo, preview.img->size()));
     figure("preview_photo_row_change_longest_wait", medianOf(rowChange), "ms");
     figure("preview_photo_resize_longest_wait", medianOf(resize), "ms");
     figure("bare_decode_at_shown_size", median(decode), "ms");
@@ -440,17 +446,8 @@ void detailAndViewer(const QString &photo, qint64 idle)
     const QSize inDetail = VPixelech(UmistiVDetailu(QSize(sys::toTwips(size->width()), sys::toTwips(size->height())))).size();
     std::vector<double> decodeDetail, decodeWhole;
     for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer t;
-        t.start();
-        QImageReader reader(photo);
-        reader.setScaledSize(inDetail);
-        if (reader.read().isNull())
-            fail(QStringLiteral("the photo does not decode"));
-        decodeDetail.push_back(msSince(t));
-        t.restart();
-        if (QImage(photo).isNull())
-            fail(QStringLiteral("the photo does not decode whole"));
-        decodeWhole.push_back(msSince(t));
+        decodeDetail.push_back(bareDecodeMs(photo, inDetail));
+        decodeWhole.push_back(bareDecodeMs(photo, QSize()));
     }
     figure("detail_photo_open_longest_wait", medianOf(detail), "ms");
     figure("viewer_photo_open_longest_wait", medianOf(viewer), "ms");
