@@ -1,5 +1,6 @@
 // The built program folder works wherever it is copied, and scripted runs answer its boxes.
 #include "catalogfixture.h"
+#include "freshcatalog.h"
 #include "dao.h"
 #include "startup/startup.h"
 #include "testsupport.h"
@@ -188,8 +189,7 @@ class TestProgramFolder : public QObject
     void withNetworkCatalog(const QString &verze = QStringLiteral("3.0.4"), const QString &heslo = QStringLiteral("'tajne'"))
     {
         const QString catalog = m_folder + QStringLiteral("/QIRData.mdb");
-        QVERIFY(QFile::copy(m_folder + QStringLiteral("/QIRData.upg"), catalog));
-        QFile::setPermissions(catalog, QFile::permissions(catalog) | QFile::WriteOwner);
+        QVERIFY(testsupport::freshCatalog(m_folder));
         dao::Workspace ws;
         auto db = ws.OpenDatabase(catalog);
         if (heslo != QLatin1String("null"))
@@ -432,8 +432,7 @@ private Q_SLOTS:
     {
         copyFolder();
         const QString catalog = m_folder + QStringLiteral("/QIRData.mdb");
-        QVERIFY(QFile::copy(m_folder + QStringLiteral("/QIRData.upg"), catalog));
-        QFile::setPermissions(catalog, QFile::permissions(catalog) | QFile::WriteOwner);
+        QVERIFY(testsupport::freshCatalog(m_folder));
         testsupport::makeNewerCatalog(catalog);
         const QString scriptPath = m_dir.filePath(QStringLiteral("convert.txt"));
         const QString logPath = m_dir.filePath(QStringLiteral("convert.log"));
@@ -671,9 +670,7 @@ private Q_SLOTS:
         if (setup == QLatin1String("not a database"))
             writeFile(catalog, QByteArray("plain words, not a catalog\n").repeated(100));
         if (setup == QLatin1String("2.9.9")) {
-            QVERIFY(QFile::copy(m_folder + QStringLiteral("/QIRData.upg"), catalog));
-            dao::Workspace ws;
-            ws.OpenDatabase(catalog)->Execute(QStringLiteral("update S_Param set Verze='2.9.9'"));
+            QVERIFY(testsupport::freshCatalog(m_folder, {QStringLiteral("update S_Param set Verze='2.9.9'")}));
         }
         QProcess oskal;
         const QString logPath = startScripted(oskal, QStringLiteral("boxes"), script);

@@ -4,6 +4,7 @@
 // the text, in no other section; and "Smazat záznam" from the menu, which takes the
 // overview's current record with its attachment row.
 #include "dao.h"
+#include "freshcatalog.h"
 #include "testsupport.h"
 
 #include <QProcess>
@@ -74,8 +75,7 @@ private Q_SLOTS:
             QFile::setPermissions(m_folder + QLatin1Char('/') + name, QFile::permissions(built.filePath(name)));
         }
         const QString catalog = m_folder + QStringLiteral("/QIRData.mdb");
-        QVERIFY(QFile::copy(m_folder + QStringLiteral("/QIRData.upg"), catalog));
-        QFile::setPermissions(catalog, QFile::permissions(catalog) | QFile::WriteOwner);
+        QVERIFY(testsupport::freshCatalog(m_folder));
         {
             dao::Workspace ws;
             auto db = ws.OpenDatabase(catalog);
