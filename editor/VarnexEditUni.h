@@ -2,6 +2,7 @@
 
 #include "codelists.h"
 #include "columntable.h"
+#include "editstate.h"
 #include "selection.h"
 #include "tabulix_global.h"
 #include "variant.h"
@@ -25,7 +26,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 namespace dao { class Database; }
-namespace tabulix { class SortJob; }
+namespace tabulix { class GridSorter; }
 
 // The grid's merge settings.
 enum VeMerge : int {
@@ -342,31 +343,8 @@ private:
     bool rowHidden(int row) const;
     int stateColumn() const { return Cols() - 1; }
 
-    // sorting
-    // A sort asked for: by a column clicked (the direction turns on the same column), by
-    // a column in the direction given (the function menu) or again by the remembered one.
-    struct SortRequest {
-        enum Kind { Toggle, Given, Again } kind = Again;
-        int col = -1;
-        bool ascending = true;
-        bool keepMarks = false;   // the host wrote the sort marks after asking
-    };
+    // sorting: the function menu's items sort the column under the mouse
     void sortFromMenu(bool ascending);
-    void requestSort(SortRequest request);
-    void runSort(SortRequest request);
-    // Sorts the resolved request now or starts its job.
-    void sortResolved(const SortRequest &request);
-    void startSortJob(const SortRequest &request);
-    void takeSortTexts(const std::weak_ptr<tabulix::SortJob> &which);
-    bool sortMayLand() const;
-    void sortJobDone(const std::weak_ptr<tabulix::SortJob> &done);
-    // The order in the grid (positions of the data rows; none when the column's type
-    // sorts nothing), and what the request leaves in the marks and the current cell.
-    void finishSort(const SortRequest &request, const std::vector<int> *positions);
-    // The sort under way and those waiting are of rows that go (a refill, the end).
-    void dropSorts();
-    QString currentRowText() const;
-    void reportRecordMoved(const QString &before);
 
     // rows
     bool editSettled();
@@ -401,16 +379,8 @@ private:
     QString m_UserName;
     QString m_Where;
     QString m_WhereRep;
-    qint32 m_SortCol = 0;
-    bool m_SortAsc = false;
-    // The sort under way (taking the column's texts, then on a worker thread), what it
-    // was asked (its column and direction resolved), and the grid's changes when it took
-    // the texts: an order of rows that have changed since is worked out again.
-    std::shared_ptr<tabulix::SortJob> m_sortJob;
-    SortRequest m_sortRunning;
-    quint64 m_sortChanges = 0;
-    std::vector<SortRequest> m_sortQueue;   // asked while a job ran, in their order
-    bool m_sortCursor = false;              // the wait pointer is the sort's
+    // The sorts, with the remembered sort column and direction.
+    std::unique_ptr<tabulix::GridSorter> m_sorter;
     // the cell under the mouse at the last press, on which the popup menus act
     qint32 m_popupRow = 0, m_popupCol = 0;
     // The readable text of the selection built through the function menu (without its
@@ -423,7 +393,6 @@ private:
     qint16 m_FirstCol = 0;
     dao::Database *m_db = nullptr;
     std::weak_ptr<const void> m_dbLife;  // expires when the host's database is destroyed
-    qint32 m_savedRow = 0, m_savedCol = 0;
     bool m_placeholder = false;  // row 1 is the empty placeholder left by Clear
     std::vector<int> m_checkColumns;  // the type Z columns
     QPointer<QWidget> m_hostWindow;
@@ -441,9 +410,6 @@ private:
     // Counts the refills of the grid (Clear, Init, a new column count): a row or column
     // remembered across a host event is stale once it has moved on.
     quint64 m_fillGeneration = 0;
-    // the cell last reported through RowChange and ColChange
-    int m_lastRow = 0, m_lastCol = 0;
-    int m_quiet = 0;               // internal moves: the reported cell follows, no events
-    bool m_holdCellEvents = false; // a move in two steps reports once, at its end
+    CellReport m_report;
     bool m_fillStyleByHost = false;
 };

@@ -4,6 +4,7 @@
 #include "VarnexEditUni.h"
 
 #include "grid.h"
+#include "gridsorter.h"
 #include "libroutines.h"
 #include "system.h"
 
@@ -65,21 +66,22 @@ int VarnexEditUni::shownColumnFrom(int col) const
 
 void VarnexEditUni::moveQuietly(int row, int col)
 {
-    ++m_quiet;
-    flg->setRow(row);
-    flg->setCol(col);
-    --m_quiet;
-    m_lastRow = flg->Row();
-    m_lastCol = flg->Col();
+    {
+        const QuietMoves quiet(m_report);
+        flg->setRow(row);
+        flg->setCol(col);
+    }
+    m_report.row = flg->Row();
+    m_report.col = flg->Col();
 }
 
 void VarnexEditUni::moveCell(int row, int col)
 {
     // One move, reported once, however many steps the grid takes for it.
-    m_holdCellEvents = true;
+    m_report.held = true;
     flg->setRow(row);
     flg->setCol(col);
-    m_holdCellEvents = false;
+    m_report.held = false;
     gridRowColChange();
     flg->ScrollIntoView(row, col);
 }
@@ -172,7 +174,7 @@ void VarnexEditUni::gridKeyTyped(char32_t KeyAscii)
 void VarnexEditUni::seekInSortColumn()
 {
     const QString seek = lblSeek->text();
-    const int col = m_SortCol;
+    const int col = m_sorter->column();
     flg->setRedraw(false);
     if (col >= 0 && col < flg->Cols()) {
         for (int r = 1; r < flg->Rows(); ++r) {
@@ -341,21 +343,21 @@ void VarnexEditUni::gridMouseUp(int Button, int Shift, float x, float y)
 
 void VarnexEditUni::gridRowColChange()
 {
-    if (m_holdCellEvents)
+    if (m_report.held)
         return;
     const int row = flg->Row();
     const int col = flg->Col();
-    if (m_quiet > 0) {
-        m_lastRow = row;
-        m_lastCol = col;
+    if (m_report.quiet > 0) {
+        m_report.row = row;
+        m_report.col = col;
         return;
     }
-    if (row == m_lastRow && col == m_lastCol)
+    if (row == m_report.row && col == m_report.col)
         return;
-    const bool rowChanged = row != m_lastRow;
-    const bool colChanged = col != m_lastCol;
-    m_lastRow = row;
-    m_lastCol = col;
+    const bool rowChanged = row != m_report.row;
+    const bool colChanged = col != m_report.col;
+    m_report.row = row;
+    m_report.col = col;
     if (rowChanged && colChanged)
         Q_EMIT RowColChange();
     if (rowChanged)

@@ -4,6 +4,7 @@
 #include "vberror.h"
 
 #include "grid.h"
+#include "gridsorter.h"
 
 #include <QFontMetrics>
 
@@ -122,7 +123,7 @@ qint32 VarnexEditUni::Cols() const { return flg->Cols(); }
 void VarnexEditUni::Cols(const qint32 &value)
 {
     ++m_fillGeneration;
-    dropSorts();
+    m_sorter->drop();
     flg->setCols(value);
     m_codeLists.ResetItems(value);
 }

@@ -89,13 +89,12 @@ bool VarnexEditUni::isCheckColumn(int column) const
 
 void VarnexEditUni::setCheckCell(int row, int column, bool hideText)
 {
-    m_savedRow = row;
-    m_savedCol = column;
     // Moves made to dress a cell are no moves of the user's: no cell events for them.
-    ++m_quiet;
-    flg->setRow(row);
-    flg->setCol(column);
-    --m_quiet;
+    {
+        const QuietMoves quiet(m_report);
+        flg->setRow(row);
+        flg->setCol(column);
+    }
     // The mark belongs to this cell alone: with whole-selection fill and whole-row
     // selection the grid would give it to every cell of the row.
     const int fill = flg->FillStyle();
@@ -136,10 +135,11 @@ void VarnexEditUni::markCells(int firstRow, int lastRow, int column)
     const int col = flg->Col();
     for (int r = firstRow; r <= lastRow; ++r)
         setCheckCell(r, column, false);
-    ++m_quiet;
-    flg->setRow(row);
-    flg->setCol(col);
-    --m_quiet;
+    {
+        const QuietMoves quiet(m_report);
+        flg->setRow(row);
+        flg->setCol(col);
+    }
     if (m_Edited == 2) {
         flg->setFocusRect(flex::FocusNone);
         flg->setFillStyle(flex::FillSingle);

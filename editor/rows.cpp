@@ -20,6 +20,21 @@ namespace {
 constexpr int DataRowHeight = 300;
 constexpr int PlaceholderHeight = 15;
 
+// Takes the check marks off the current row's cells; the current column is keepCol after.
+void dropCheckMarks(FlexGrid &grid, const std::vector<int> &columns, int keepCol)
+{
+    const int fill = grid.FillStyle();
+    grid.setFillStyle(flex::FillSingle);
+    for (int i : columns) {
+        if (i < grid.Cols()) {
+            grid.setCol(i);
+            grid.setCellPicture(QPixmap());
+        }
+    }
+    grid.setFillStyle(fill);
+    grid.setCol(keepCol);
+}
+
 }  // namespace
 
 bool VarnexEditUni::appendRow(const QString &text)
@@ -38,10 +53,11 @@ bool VarnexEditUni::appendRow(const QString &text)
     }
     // The empty row that Clear left gives way to the first real one.
     if (m_placeholder && flg->Rows() >= 3 && flg->RowHeight(1) == PlaceholderHeight) {
-        ++m_quiet;
-        flg->RemoveItem(1);
-        --m_quiet;
-        m_lastRow = flg->Row();
+        {
+            const QuietMoves quiet(m_report);
+            flg->RemoveItem(1);
+        }
+        m_report.row = flg->Row();
         m_placeholder = false;
     }
     return true;
@@ -100,17 +116,18 @@ void VarnexEditUni::removeUnsavedRow(int row)
 {
     // A row added and never saved has no record: it goes from the grid at once, so the
     // host neither deletes a record it never had nor inserts the row at its save.
-    ++m_quiet;
-    if (flg->Rows() > 2) {
-        flg->RemoveItem(row);
-    } else {
-        flg->ClearRow(row);
-        flg->setRowHeight(row, PlaceholderHeight);
-        m_placeholder = true;
+    {
+        const QuietMoves quiet(m_report);
+        if (flg->Rows() > 2) {
+            flg->RemoveItem(row);
+        } else {
+            flg->ClearRow(row);
+            flg->setRowHeight(row, PlaceholderHeight);
+            m_placeholder = true;
+        }
     }
-    --m_quiet;
-    m_lastRow = flg->Row();
-    m_lastCol = flg->Col();
+    m_report.row = flg->Row();
+    m_report.col = flg->Col();
 }
 
 void VarnexEditUni::Delete()
@@ -168,18 +185,10 @@ void VarnexEditUni::Delete()
             continue;
         }
         moveQuietly(r, keepCol);
-        ++m_quiet;
-        const int fill = flg->FillStyle();
-        flg->setFillStyle(flex::FillSingle);
-        for (int i : m_checkColumns) {
-            if (i < flg->Cols()) {
-                flg->setCol(i);
-                flg->setCellPicture(QPixmap());
-            }
+        {
+            const QuietMoves quiet(m_report);
+            dropCheckMarks(*flg, m_checkColumns, keepCol);
         }
-        flg->setFillStyle(fill);
-        flg->setCol(keepCol);
-        --m_quiet;
         Q_EMIT Smazano();
         if (!alive || m_fillGeneration != generation)
             return;
