@@ -403,10 +403,7 @@ private:
     ColumnTable m_PoleZmen{4};
     CodeLists m_codeLists;
 
-    // the edit in progress: its cell and that cell's background before the edit
-    int m_editRow = 0, m_editCol = 0, m_editBack = 0;
-    bool m_committing = false;
-    bool m_refused = false;        // a refused text waits in the editor for the user
+    CellEdit m_edit;
     // Counts the refills of the grid (Clear, Init, a new column count): a row or column
     // remembered across a host event is stale once it has moved on.
     quint64 m_fillGeneration = 0;

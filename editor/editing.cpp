@@ -100,7 +100,7 @@ bool VarnexEditUni::writesCell(int column) const
 
 QString VarnexEditUni::boxValue() const
 {
-    const int maxLen = m_codeLists.MaxLen(m_editCol);
+    const int maxLen = m_codeLists.MaxLen(m_edit.col);
     const QString value = cmbEdit->currentText();
     return maxLen > 0 ? tabulix::LeftWhole(value, maxLen) : value;
 }
@@ -127,11 +127,11 @@ void VarnexEditUni::StartCellEdit(QWidget *editor, char32_t KeyAscii)
     if (!alive || cancel || m_fillGeneration != generation || row >= flg->Rows() || col >= flg->Cols())
         return;
 
-    m_editRow = row;
-    m_editCol = col;
+    m_edit.row = row;
+    m_edit.col = col;
     {
         SingleFill single(flg);
-        m_editBack = flg->CellBackColor();
+        m_edit.back = flg->CellBackColor();
         flg->setCellBackColor(White);
     }
     int limit = 0;
@@ -191,11 +191,11 @@ void VarnexEditUni::closeEditors()
 
 void VarnexEditUni::restoreEditCell()
 {
-    if (m_editRow >= flg->Rows() || m_editCol >= flg->Cols())
+    if (m_edit.row >= flg->Rows() || m_edit.col >= flg->Cols())
         return;
-    moveQuietly(m_editRow, m_editCol);
+    moveQuietly(m_edit.row, m_edit.col);
     SingleFill single(flg);
-    flg->setCellBackColor(m_editBack);
+    flg->setCellBackColor(m_edit.back);
 }
 
 void VarnexEditUni::refuseEntry()
@@ -203,12 +203,12 @@ void VarnexEditUni::refuseEntry()
     // The typed text stays in the open editor for the user to correct. The focus moves
     // that follow (the grid's, the editor's) find the refusal made and stay quiet.
     sys::Beep(0, 0);
-    m_refused = true;
+    m_edit.refused = true;
     QTimer::singleShot(0, this, [this] {
-        m_refused = false;
+        m_edit.refused = false;
         if (!fraTxt->isVisible())
             return;
-        moveQuietly(m_editRow, m_editCol);
+        moveQuietly(m_edit.row, m_edit.col);
         txtEdit->setFocus();
         txtEdit->selectAll();
     });
@@ -234,10 +234,10 @@ bool VarnexEditUni::editOpen(bool codeList) const
 
 void VarnexEditUni::CommitCellEdit(bool mayRefuse)
 {
-    if (m_committing || m_refused)
+    if (m_edit.committing || m_edit.refused)
         return;
-    const int row = m_editRow;
-    const int col = m_editCol;
+    const int row = m_edit.row;
+    const int col = m_edit.col;
     if (row >= flg->Rows() || col >= flg->Cols() || flg->ColWidth(col) < 1)
         return;
     const bool codeList = isCodeListColumn(col);
@@ -250,12 +250,12 @@ void VarnexEditUni::CommitCellEdit(bool mayRefuse)
         closeEditors();
         return;
     }
-    m_committing = true;
+    m_edit.committing = true;
     const QPointer<VarnexEditUni> alive(this);
     // A host's handler may even destroy the control; the flag belongs to a live one.
     const auto done = qScopeGuard([this, alive] {
         if (alive)
-            m_committing = false;
+            m_edit.committing = false;
     });
     // A host's handler may also refill the grid or end the edit: the remembered cell
     // then belongs to other data, and the commit goes no further.
@@ -371,10 +371,10 @@ bool VarnexEditUni::editorEvent(QObject *watched, QEvent *event)
     QWidget *frame = editor == txtEdit ? fraTxt : fraCmb;
     switch (event->type()) {
     case QEvent::FocusIn:
-        m_refused = false;
+        m_edit.refused = false;
         return false;
     case QEvent::KeyPress: {
-        m_refused = false;
+        m_edit.refused = false;
         auto *key = static_cast<QKeyEvent *>(event);
         // Alt+Down opens the code list, as F4 does, instead of leaving the cell.
         if (editor == cmbEdit && key->key() == Qt::Key_Down

@@ -74,7 +74,7 @@ bool VarnexEditUni::editSettled()
     if (!Editing())
         return true;
     // A refusal still pending has beeped moments ago (the focus leaving for the button).
-    if (!m_refused)
+    if (!m_edit.refused)
         sys::Beep(0, 0);
     return false;
 }
