@@ -1,5 +1,6 @@
 #include "VarnexEditUni.h"
 
+#include "columnlayouts.h"
 #include "grid.h"
 #include "gridsorter.h"
 #include "gridmodel.h"
@@ -30,6 +31,7 @@ VarnexEditUni::VarnexEditUni(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VarnexEditUni"));
     createChildren();
+    m_layouts = std::make_unique<tabulix::ColumnLayouts>(*this, m_db);
     m_sorter = std::make_unique<tabulix::GridSorter>(
         this, flg, m_report, [this](int column) { return typeLetter(column); }, [this] { return Editing(); });
     connect(m_sorter.get(), &tabulix::GridSorter::currentRecordMoved, this, [this] { Q_EMIT RowChange(); });
@@ -44,11 +46,7 @@ VarnexEditUni::VarnexEditUni(QWidget *parent) : QWidget(parent)
 VarnexEditUni::~VarnexEditUni()
 {
     m_sorter->drop();
-    // The widths the user left behind; the grid is still alive here. When the host
-    // window has closed for good they were written then, while its database was open.
-    const bool closed = m_writtenAtClose && m_hostWindow && !m_hostWindow->isVisible();
-    if (!closed)
-        writeLayout();
+    m_layouts->controlEnds();
 }
 
 void VarnexEditUni::createChildren()
@@ -230,7 +228,16 @@ void VarnexEditUni::sortFromMenu(bool ascending)
 void VarnexEditUni::GridName(const QString &value)
 {
     m_GridName = value;
-    m_GridNameWork = value;
+    m_layouts->setGivenName(value);
+}
+
+QString VarnexEditUni::GridNameWork() const { return m_layouts->workName(); }
+const ColumnTable &VarnexEditUni::PoleDefault() const { return m_layouts->PoleDefault; }
+ColumnTable &VarnexEditUni::PoleZmen() { return m_layouts->PoleZmen; }
+
+void VarnexEditUni::SetData(dao::Database *db)
+{
+    m_db.set(db);
 }
 
 void VarnexEditUni::SetRecords(const QString &text)
@@ -334,7 +341,7 @@ bool VarnexEditUni::LiveRow(const qint32 &pRow) const
 
 QString VarnexEditUni::HostCaption() const
 {
-    const QWidget *host = hostWindow();
+    const QWidget *host = tabulix::hostWindowOf(this);
     return host ? host->windowTitle() : QString();
 }
 

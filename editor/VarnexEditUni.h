@@ -3,13 +3,13 @@
 #include "codelists.h"
 #include "columntable.h"
 #include "editstate.h"
+#include "hostdatabase.h"
 #include "selection.h"
 #include "tabulix_global.h"
 #include "variant.h"
 
 #include <QFont>
 #include <QPixmap>
-#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 #include <memory>
@@ -26,7 +26,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 namespace dao { class Database; }
-namespace tabulix { class GridSorter; }
+namespace tabulix { class ColumnLayouts; class GridSorter; }
 
 // The grid's merge settings.
 enum VeMerge : int {
@@ -195,13 +195,13 @@ public:
     // --- for the library's own dialogs and tests ---
     FlexGrid *grid() const { return flg; }
     const ColumnTable &Atributy() const { return m_Atributy; }
-    const ColumnTable &PoleDefault() const { return m_PoleDefault; }
-    ColumnTable &PoleZmen() { return m_PoleZmen; }
+    const ColumnTable &PoleDefault() const;
+    ColumnTable &PoleZmen();
     const CodeLists &CodeListTables() const { return m_codeLists; }
     QMenu *PopupFce() const { return Popup_Fce; }
     QMenu *PopupRecord() const { return Popup_Record; }
     // The working grid name, under which the layout is kept.
-    QString GridNameWork() const { return m_GridNameWork; }
+    QString GridNameWork() const;
     // The live data rows (not the placeholder of an empty grid, not deleted rows).
     qint32 LiveRows() const;
     // Whether a data row is live: neither deleted nor the placeholder.
@@ -271,22 +271,15 @@ private:
     // the buttons (those that show; in update mode their places), none over another.
     void placeStrip();
     void layOutIfPending();
-    QWidget *hostWindow() const;
     // The host's database while it is alive and open, else null.
-    dao::Database *database() const;
+    dao::Database *database() const { return m_db.get(); }
     void refreshSeparatorM2();
     // The column chooser, and its saved layout applied to the grid by the columns' names.
     void mnuSHcol_Click();
-    void applyChosenLayout();
     void refreshCounter();
-    void readLayout(int column);
-    void writeLayout();
-    void settleGridName();
-    QString layoutGridName();
     bool isCheckColumn(int column) const;
     void setCheckCell(int row, int column, bool hideText);
     void markCells(int firstRow, int lastRow, int column);
-    void watchHostWindow();
 
     // in-cell editing
     void connectGrid();
@@ -375,7 +368,6 @@ private:
     QString m_AddString;
     bool m_AddError = false;
     QString m_GridName;      // as the host gave it
-    QString m_GridNameWork;  // the name the layout is kept under
     QString m_UserName;
     QString m_Where;
     QString m_WhereRep;
@@ -391,16 +383,13 @@ private:
     qint32 m_RecordSetRows = 0;
     bool m_IsChanged = false;
     qint16 m_FirstCol = 0;
-    dao::Database *m_db = nullptr;
-    std::weak_ptr<const void> m_dbLife;  // expires when the host's database is destroyed
+    HostDatabase m_db;
     bool m_placeholder = false;  // row 1 is the empty placeholder left by Clear
     std::vector<int> m_checkColumns;  // the type Z columns
-    QPointer<QWidget> m_hostWindow;
-    bool m_writtenAtClose = false;  // the host window closed and the layout was written then
 
     ColumnTable m_Atributy{8};
-    ColumnTable m_PoleDefault{4};
-    ColumnTable m_PoleZmen{4};
+    // The column layouts kept for the user, with the host's definitions and the layout in force.
+    std::unique_ptr<tabulix::ColumnLayouts> m_layouts;
     CodeLists m_codeLists;
 
     CellEdit m_edit;

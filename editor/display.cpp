@@ -2,6 +2,7 @@
 // placing of the grid, buttons and labels.
 #include "VarnexEditUni.h"
 
+#include "columnlayouts.h"
 #include "grid.h"
 #include "libroutines.h"
 #include "placing.h"
@@ -207,7 +208,7 @@ void VarnexEditUni::layOut()
     place(cmdAdd, leftOf(flg), buttonTop);
     place(cmdDel, leftOf(cmdAdd) + widthOf(cmdAdd) + 150, buttonTop);
     placeStrip();
-    settleGridName();
+    m_layouts->settleName();
 }
 
 void VarnexEditUni::placeStrip()
@@ -250,5 +251,5 @@ void VarnexEditUni::placeStrip()
 void VarnexEditUni::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    watchHostWindow();
+    m_layouts->watchHost();
 }

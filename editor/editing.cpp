@@ -365,6 +365,13 @@ void VarnexEditUni::MoveCellAfterEdit(QWidget *frame, QWidget *editor, int KeyCo
     }
 }
 
+bool VarnexEditUni::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtEdit || watched == cmbEdit || (cmbEdit && watched == cmbEdit->lineEdit()))
+        return editorEvent(watched == txtEdit ? watched : cmbEdit, event) || QWidget::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
+}
+
 bool VarnexEditUni::editorEvent(QObject *watched, QEvent *event)
 {
     QWidget *editor = watched == txtEdit ? static_cast<QWidget *>(txtEdit) : static_cast<QWidget *>(cmbEdit);
