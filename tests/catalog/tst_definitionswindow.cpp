@@ -33,6 +33,8 @@
 #include <QtTest>
 #include <functional>
 
+using testsupport::chooseFromOpenMenu;
+using testsupport::whenPopupOpens;
 using testsupport::chooseFromMenu;
 using testsupport::scalar;
 using testsupport::whenShown;
@@ -674,7 +676,7 @@ private Q_SLOTS:
                     if (item.isEmpty())
                         menu->close();
                     else
-                        clickMenuItem(menu, item);
+                        chooseFromOpenMenu(menu, item);
                 });
                 clickCell(w.VEdit->grid(), row, col, Qt::RightButton);
                 QTRY_VERIFY(!QApplication::activePopupWidget());
