@@ -331,7 +331,6 @@ private:
     void moveRowBy(int step);
     void moveCell(int row, int col);
     void moveQuietly(int row, int col);
-    int visibleRowFrom(int row, int step) const;
     int shownColumnFrom(int col) const;
     bool rowHidden(int row) const;
     int stateColumn() const { return Cols() - 1; }
@@ -343,6 +342,9 @@ private:
     bool editSettled();
     bool appendRow(const QString &text);
     void removeUnsavedRow(int row);
+    // After a delete: the rows never saved taken from the grid, and the cursor on the
+    // shown row nearest the current one, in its column.
+    void removeUnsavedRows(const std::vector<int> &unsaved, int keepRow, int keepCol);
 
     // child controls, by their design names
     FlexGrid *flg = nullptr;

@@ -44,6 +44,21 @@ private:
     int m_fill;
 };
 
+// The text a cell of the type keeps of what was typed: a number in the column's format,
+// a date in the editor's form (nothing for no date), a code list's value as chosen.
+// None for a date the calendar refuses.
+std::optional<QString> cellText(const QString &typed, const QString &type, const QString &format, bool codeList)
+{
+    if (type == QLatin1String("N"))
+        return tabulix::numberEntry(typed, format);
+    if (type != QLatin1String("D") || codeList)
+        return typed;
+    const std::optional<QDate> date = tabulix::dateEntry(typed);
+    if (!date)
+        return std::nullopt;
+    return date->isValid() ? date->toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
 int editorKeyCode(int qtKey)
 {
     switch (qtKey) {
@@ -267,18 +282,14 @@ void VarnexEditUni::CommitCellEdit(bool mayRefuse)
     const QString typed = codeList ? boxValue() : txtEdit->text();
     const QString type = typeLetter(col);
     const bool write = writesCell(col);
-    QString newText = typed;
-    if (write && type == QLatin1String("N")) {
-        newText = tabulix::numberEntry(typed, m_Atributy(AttrFormat, col).toString());
-    } else if (write && type == QLatin1String("D") && !codeList) {
-        const std::optional<QDate> date = tabulix::dateEntry(typed);
-        if (!date) {
-            if (mayRefuse)
-                refuseEntry();
-            return;
-        }
-        newText = date->isValid() ? date->toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    const QString format = write && type == QLatin1String("N") ? m_Atributy(AttrFormat, col).toString() : QString();
+    const std::optional<QString> taken = write ? cellText(typed, type, format, codeList) : typed;
+    if (!taken) {
+        if (mayRefuse)
+            refuseEntry();
+        return;
     }
+    const QString newText = *taken;
 
     Variant oldValue = flg->TextMatrix(row, col);
     Variant newValue = typed;
