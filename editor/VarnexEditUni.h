@@ -274,7 +274,7 @@ private:
     // The host's database while it is alive and open, else null.
     dao::Database *database() const { return m_db.get(); }
     void refreshSeparatorM2();
-    // The column chooser, and its saved layout applied to the grid by the columns' names.
+    // The column chooser; a layout it stored and the grid took is the host's to hear of.
     void mnuSHcol_Click();
     void refreshCounter();
     bool isCheckColumn(int column) const;
