@@ -36,6 +36,8 @@
 #include <QtTest>
 #include <functional>
 
+using testsupport::chooseFromOpenMenu;
+using testsupport::whenPopupOpens;
 using testsupport::chooseFromMenu;
 using testsupport::scalar;
 using testsupport::whenShown;
@@ -699,7 +701,7 @@ private Q_SLOTS:
                     if (item.isEmpty())
                         menu->close();
                     else
-                        clickMenuItem(menu, item);
+                        chooseFromOpenMenu(menu, item);
                 });
                 clickCell(w.VEdit->grid(), row, col, Qt::RightButton);
                 QTRY_VERIFY(!QApplication::activePopupWidget());
