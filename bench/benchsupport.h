@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -82,11 +83,19 @@ private:
 };
 
 // `--records N` from the command line, else `fallback`.
+// One size only: a list ("100000,400000") or no number is refused rather than run at 0.
 inline int recordsArgument(const QStringList &args, int fallback)
 {
-    if (const qsizetype i = args.indexOf(QStringLiteral("--records")); i >= 0 && i + 1 < args.size())
-        return args[i + 1].toInt();
-    return fallback;
+    const qsizetype i = args.indexOf(QStringLiteral("--records"));
+    if (i < 0)
+        return fallback;
+    bool ok = false;
+    const int records = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+    if (!ok || records <= 0) {
+        std::fprintf(stderr, "--records takes one number of records greater than 0\n");
+        std::exit(2);
+    }
+    return records;
 }
 
 // The offscreen platform says on every drop-down that it cannot grab the keyboard.
