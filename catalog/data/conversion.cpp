@@ -294,7 +294,8 @@ void PrevedKatalog(dao::Workspace &ws, dao::Database &db, qint16 dataMajor, cons
                 // The words of the old format become the letters stored since.
                 const auto set = [&](const char *column, const QString &letter, const char *word) {
                     db.Execute(QStringLiteral("update %1 set %2=%3 where %2=%4")
-                                   .arg(t, QLatin1String(column), CSQL(Variant(letter)), CSQL(Variant(QString::fromUtf8(word)))));
+                                   .arg(t, QLatin1String(column), CSQL(Variant(letter)),
+                                        CSQL(Variant(QString::fromUtf8(word)))));
                 };
                 set("zarovnani", Pismeno(ZarovnaniPole::Vlevo), "Vlevo");
                 set("zarovnani", Pismeno(ZarovnaniPole::NaStred), "Na střed");

@@ -103,8 +103,7 @@ TypPole tretiTyp(const ZmenaTypu &z)
     for (const TypPole typ : kTypyPoli)
         if (z.Stary != typ && z.Novy != typ)
             return typ;
-    Q_UNREACHABLE();
-    return z.Stary;
+    return z.Stary;  // never: of three types two are taken at most
 }
 
 QString vlozDefinici(const char *tabulka, int poradi, const RadekDefinice &r, qint32 sekce)

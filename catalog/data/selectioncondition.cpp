@@ -143,12 +143,12 @@ PodminkaVyberu SestavPodminku(const std::vector<RadekVyberu> &radky, int vynecha
         const QString trimmed = trimSpaces(row.Text);
         if (trimmed == QLatin1String("*")) {  // filled
             append(kind == TypPole::Text ? QStringLiteral("(") + c + QStringLiteral(" <>'' and ") + c + QStringLiteral(" is not null )")
-                                      : QStringLiteral("(") + c + QStringLiteral(" <> 0 and ") + c + QStringLiteral(" is not null )"));
+                                         : QStringLiteral("(") + c + QStringLiteral(" <> 0 and ") + c + QStringLiteral(" is not null )"));
             continue;
         }
         if (trimmed == QLatin1String("_")) {  // empty
             append(kind == TypPole::Text ? QStringLiteral("(") + c + QStringLiteral(" = '' or ") + c + QStringLiteral(" is null )")
-                                      : QStringLiteral("(") + c + QStringLiteral(" = 0 or ") + c + QStringLiteral(" is null )"));
+                                         : QStringLiteral("(") + c + QStringLiteral(" = 0 or ") + c + QStringLiteral(" is null )"));
             continue;
         }
 

@@ -24,8 +24,9 @@ class Variant;
 // refused (a number or date that is none), or quoted where the old text broke open.
 // The condition is meant to follow the section's filter in brackets: "sekce=S AND (w)".
 
-// One condition row: what its box holds, its field's type and its Katalog column (Pol3D). The column must be one of the catalog's: the
-// window takes it from the overview query's descriptors, which admit no other.
+// One condition row: what its box holds, its field's type and its Katalog column (Pol3D).
+// The column must be one of the catalog's: the window takes it from the overview query's
+// descriptors, which admit no other.
 struct RadekVyberu {
     QString Text;
     TypPole Typ = TypPole::Text;

@@ -468,7 +468,8 @@ void frmPrehled::VEdit_ChangeHeader()
     AktualniPrehled &prehled = Prehled();
     for (int i = 1; i < int(prehled.PocetSloupcu()) && i < int(prehled.SloupcePrehledu().size()); ++i) {
         const qint16 align = VEdit->ColAlign(i);
-        const QString letter = Pismeno(align == 4 ? ZarovnaniPole::NaStred : align == 7 ? ZarovnaniPole::Vpravo : ZarovnaniPole::Vlevo);
+        const QString letter =
+            Pismeno(align == 4 ? ZarovnaniPole::NaStred : align == 7 ? ZarovnaniPole::Vpravo : ZarovnaniPole::Vlevo);
         const QString caption = VEdit->TMatrix(0, i);
         Db->Execute(ZmenaHlavickySql(*section, prehled.SloupcePrehledu()[size_t(i)].Jmeno, caption, letter));
         if (Db->RecordsAffected() <= 0)

@@ -49,7 +49,8 @@ struct Polozka {
     Kod kod;
 };
 // The code lists in their order: a type and an alignment by their texts.
-constexpr Polozka<TypPole> kTypy[] = {{"330,Text", TypPole::Text}, {"42,Číslo", TypPole::Cislo}, {"52,Datum", TypPole::Datum}};
+constexpr Polozka<TypPole> kTypy[] = {
+    {"330,Text", TypPole::Text}, {"42,Číslo", TypPole::Cislo}, {"52,Datum", TypPole::Datum}};
 constexpr Polozka<ZarovnaniPole> kZarovnani[] = {
     {"363,Vlevo", ZarovnaniPole::Vlevo}, {"143,Na střed", ZarovnaniPole::NaStred}, {"365,Vpravo", ZarovnaniPole::Vpravo}};
 

@@ -9,54 +9,40 @@ class TestFieldType : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // -1: the letter stands for no type.
-    void type_data()
+    // What one stored letter reads as, as a type and as an alignment; -1: none.
+    void letters_data()
     {
         QTest::addColumn<QString>("letter");
         QTest::addColumn<int>("type");
-        QTest::newRow("text") << "C" << int(TypPole::Text);
-        QTest::newRow("number") << "N" << int(TypPole::Cislo);
-        QTest::newRow("date") << "D" << int(TypPole::Datum);
-        QTest::newRow("small letter") << "n" << -1;
-        QTest::newRow("empty") << "" << -1;
-        QTest::newRow("blank before") << " C" << -1;
-        QTest::newRow("blank after") << "D " << -1;
-        QTest::newRow("two letters") << "CN" << -1;
-        QTest::newRow("an alignment's letter") << "L" << -1;
-        QTest::newRow("an old word") << "Text" << -1;
+        QTest::addColumn<int>("alignment");
+        const int none = -1;
+        QTest::newRow("C") << "C" << int(TypPole::Text) << int(ZarovnaniPole::NaStred);
+        QTest::newRow("N") << "N" << int(TypPole::Cislo) << none;  // a layout's own letter, no alignment
+        QTest::newRow("D") << "D" << int(TypPole::Datum) << none;
+        QTest::newRow("L") << "L" << none << int(ZarovnaniPole::Vlevo);
+        QTest::newRow("R") << "R" << none << int(ZarovnaniPole::Vpravo);
+        QTest::newRow("a hidden column's letter") << "S" << none << none;
+        QTest::newRow("small letter") << "c" << none << none;
+        QTest::newRow("empty") << "" << none << none;
+        QTest::newRow("blank before") << " C" << none << none;
+        QTest::newRow("blank after") << "L " << none << none;
+        QTest::newRow("two letters") << "CN" << none << none;
+        QTest::newRow("an old word") << "Text" << none << none;
     }
-    void type()
+    void letters()
     {
         QFETCH(QString, letter);
         QFETCH(int, type);
-        const std::optional<TypPole> read = TypPismene(letter);
-        QCOMPARE(read ? int(*read) : -1, type);
-        if (read)
-            QCOMPARE(Pismeno(*read), letter);
-    }
-
-    void alignment_data()
-    {
-        QTest::addColumn<QString>("letter");
-        QTest::addColumn<int>("alignment");
-        QTest::newRow("left") << "L" << int(ZarovnaniPole::Vlevo);
-        QTest::newRow("centre") << "C" << int(ZarovnaniPole::NaStred);
-        QTest::newRow("right") << "R" << int(ZarovnaniPole::Vpravo);
-        QTest::newRow("small letter") << "r" << -1;
-        QTest::newRow("empty") << "" << -1;
-        QTest::newRow("blank after") << "L " << -1;
-        QTest::newRow("a layout's own letter") << "N" << -1;
-        QTest::newRow("a hidden column's letter") << "S" << -1;
-        QTest::newRow("an old word") << "Vlevo" << -1;
-    }
-    void alignment()
-    {
-        QFETCH(QString, letter);
         QFETCH(int, alignment);
-        const std::optional<ZarovnaniPole> read = ZarovnaniPismene(letter);
-        QCOMPARE(read ? int(*read) : -1, alignment);
-        if (read)
-            QCOMPARE(Pismeno(*read), letter);
+        const std::optional<TypPole> typ = TypPismene(letter);
+        const std::optional<ZarovnaniPole> zarovnani = ZarovnaniPismene(letter);
+        QCOMPARE(typ ? int(*typ) : -1, type);
+        QCOMPARE(zarovnani ? int(*zarovnani) : -1, alignment);
+        // What a letter reads as writes that letter back.
+        if (typ)
+            QCOMPARE(Pismeno(*typ), letter);
+        if (zarovnani)
+            QCOMPARE(Pismeno(*zarovnani), letter);
     }
 
     // Every type has its own letter, and the list holds each type once.
