@@ -6,7 +6,7 @@
 
 // A field's type and alignment, and the one letter each is stored as (Definice.Typ,
 // Definice.Zarovnani, the last letter of a Katalog column such as Pol3N) and handed to
-// the table editor as. Only here are the letters spelled out.
+// the table editor as. The code that reads or writes a letter goes through here.
 
 enum class TypPole {
     Text,   // C
