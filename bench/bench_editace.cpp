@@ -146,7 +146,7 @@ double rawSave(sqlite3 *db, qint32 key, const std::vector<PoleZaznamu> &fields, 
     const QDateTime now = QDateTime::currentDateTime();
     QStringList assignments;
     for (PoleZaznamu pole : fields) {
-        if (pole.Typ == QLatin1String("C"))
+        if (pole.Typ == TypPole::Text)
             pole.Text += QString::number(run);
         assignments << pole.Jmeno + QLatin1Char('=') + HodnotaPole(pole, now.date());
     }
@@ -166,7 +166,7 @@ std::vector<PoleZaznamu> boxTexts(frmEditace &w)
 {
     std::vector<PoleZaznamu> fields;
     for (size_t i = 2; i < w.cmb.size(); ++i)
-        fields.push_back({Prehled().SloupcePrehledu()[i - 1].Jmeno, w.cmb[i]->property("Tag").toString(), w.cmb[i]->currentText()});
+        fields.push_back({Prehled().SloupcePrehledu()[i - 1].Jmeno, w.cmb[i]->Typ(), w.cmb[i]->currentText()});
     return fields;
 }
 
@@ -258,8 +258,7 @@ int main(int argc, char **argv)
     std::vector<double> saveNew;
     withWindow(0, false, [&](frmEditace &w) {
         for (size_t i = 2; i < w.cmb.size(); ++i)
-            w.cmb[i]->setEditText(w.cmb[i]->property("Tag").toString() == QLatin1String("C") ? QStringLiteral("Nový")
-                                                                                            : QStringLiteral("12"));
+            w.cmb[i]->setEditText(w.cmb[i]->Typ() == TypPole::Text ? QStringLiteral("Nový") : QStringLiteral("12"));
         for (int run = 0; run < kRuns; ++run)
             saveNew.push_back(save(w, run));
     });

@@ -232,7 +232,7 @@ int main(int argc, char **argv)
         dao::Workspace ws;
         half = ws.OpenDatabase(pristine)->OpenRecordset(QStringLiteral("select Pol12C from Katalog where Inter=1"))->Fields(0).Value().toString();
     }
-    const PodminkaVyberu byHalf = SestavPodminku({{half, QStringLiteral("C"), QStringLiteral("Pol12C")}});
+    const PodminkaVyberu byHalf = SestavPodminku({{half, TypPole::Text, QStringLiteral("Pol12C")}});
     std::vector<double> transaction, rawTransaction, command;
     long deleted = 0;
     for (int run = 0; run < kRuns; ++run) {

@@ -302,7 +302,8 @@ void numberSort(qint64 idle)
 {
     VarnexEditUni &e = grid();
     const auto &columns = Prehled().SloupcePrehledu();
-    const auto number = std::find_if(columns.begin() + 1, columns.end(), [](const SloupecPrehledu &c) { return c.Typ == QLatin1String("N"); });
+    const auto number = std::find_if(columns.begin() + 1, columns.end(),
+                                     [](const SloupecPrehledu &c) { return c.Typ == TypPole::Cislo; });
     if (number == columns.end())
         fail(QStringLiteral("no number column"));
     const qint32 column = qint32(number - columns.begin());

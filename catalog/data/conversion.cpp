@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "dao.h"
 #include "data/archive.h"
+#include "data/fieldtype.h"
 #include "data/schema.h"
 #include "data/sqlliteral.h"
 #include "jetsql.h"
@@ -290,12 +291,18 @@ void PrevedKatalog(dao::Workspace &ws, dao::Database &db, qint16 dataMajor, cons
         if (dataMajor < 3) {
             for (const char *table : {"definice", "vychozidefinice"}) {
                 const QString t = QLatin1String(table);
-                db.Execute(QStringLiteral("update %1 set zarovnani='L' where zarovnani='Vlevo'").arg(t));
-                db.Execute(QStringLiteral("update %1 set zarovnani='C' where zarovnani='Na střed'").arg(t));
-                db.Execute(QStringLiteral("update %1 set zarovnani='R' where zarovnani='Vpravo'").arg(t));
-                db.Execute(QStringLiteral("update %1 set typ='C' where typ='Text'").arg(t));
-                db.Execute(QStringLiteral("update %1 set typ='N' where typ='Číslo'").arg(t));
-                db.Execute(QStringLiteral("update %1 set typ='D' where typ='Datum'").arg(t));
+                // The words of the old format become the letters stored since.
+                const auto set = [&](const char *column, const QString &letter, const char *word) {
+                    db.Execute(QStringLiteral("update %1 set %2=%3 where %2=%4")
+                                   .arg(t, QLatin1String(column), CSQL(Variant(letter)),
+                                        CSQL(Variant(QString::fromUtf8(word)))));
+                };
+                set("zarovnani", Pismeno(ZarovnaniPole::Vlevo), "Vlevo");
+                set("zarovnani", Pismeno(ZarovnaniPole::NaStred), "Na střed");
+                set("zarovnani", Pismeno(ZarovnaniPole::Vpravo), "Vpravo");
+                set("typ", Pismeno(TypPole::Text), "Text");
+                set("typ", Pismeno(TypPole::Cislo), "Číslo");
+                set("typ", Pismeno(TypPole::Datum), "Datum");
             }
         }
         db.Execute(QStringLiteral("UPDATE S_Param SET Verze = ") + CSQL(Variant(programVersion)));

@@ -29,20 +29,21 @@ std::vector<RadekDefinice> radky(int shown)
     std::vector<RadekDefinice> rows;
     for (int i = 1; i <= 30; ++i) {
         const QString pol = QStringLiteral("Pol") + QString::number(i);
-        rows.push_back({pol, i <= shown, i == 1, pol, QStringLiteral("C"), QStringLiteral("L")});
+        rows.push_back({pol, i <= shown, i == 1, pol, Pismeno(TypPole::Text), Pismeno(ZarovnaniPole::Vlevo)});
     }
     return rows;
 }
 
-bool znamyTyp(const QString &typ)
+// The Katalog column of a slot for a type.
+QString sloupec(int pole, TypPole typ)
 {
-    return typ == QLatin1String("C") || typ == QLatin1String("N") || typ == QLatin1String("D");
+    return QStringLiteral("pol") + QString::number(pole) + Pismeno(typ).toLower();
 }
 
-// The Katalog column of a slot for a type letter.
-QString sloupec(int pole, const QString &typ)
+// Whether a change is between the two types, in either direction.
+bool mezi(TypPole a, TypPole b, TypPole x, TypPole y)
 {
-    return QStringLiteral("pol") + QString::number(pole) + typ.toLower();
+    return (a == x && b == y) || (a == y && b == x);
 }
 
 // A column's value in the kind that both types of a change share, written the same way
@@ -50,13 +51,13 @@ QString sloupec(int pole, const QString &typ)
 // text of the double stored (as typed, every digit the overview shows), a date as the
 // layer's ISO text. Null
 // where the column holds no such value; a number and a date share no kind.
-QString spolecna(const QString &column, const QString &pair)
+QString spolecna(const QString &column, TypPole a, TypPole b)
 {
-    if (pair.contains(QLatin1Char('N')) && pair.contains(QLatin1Char('C')))
+    if (mezi(a, b, TypPole::Cislo, TypPole::Text))
         return QStringLiteral("case when isnumeric(%1) then case when abs(cdbl(%1)) <= 3.4028234663852886e38 "
                               "then trim(str(cdbl(%1))) end end")
             .arg(column);
-    if (pair.contains(QLatin1Char('D')) && pair.contains(QLatin1Char('C')))
+    if (mezi(a, b, TypPole::Datum, TypPole::Text))
         return QStringLiteral("case when isdate(%1) then cdate(%1) end").arg(column);
     return QStringLiteral("null");
 }
@@ -78,31 +79,31 @@ Prevod prevod(const ZmenaTypu &z)
 {
     const QString o = sloupec(z.Pole, z.Stary);
     const QString n = sloupec(z.Pole, z.Novy);
-    const QString pair = z.Stary + z.Novy;
-    const QString value = spolecna(o, pair);
+    const QString value = spolecna(o, z.Stary, z.Novy);
     Prevod p;
     p.lze = QStringLiteral("(not %1 and %2 is not null)").arg(prazdna(o), value);
-    p.stejna = QStringLiteral("coalesce(%1 = %2, 0)").arg(spolecna(n, pair), value);
-    if (pair == QLatin1String("CN"))
+    p.stejna = QStringLiteral("coalesce(%1 = %2, 0)").arg(spolecna(n, z.Stary, z.Novy), value);
+    const auto je = [&z](TypPole stary, TypPole novy) { return z.Stary == stary && z.Novy == novy; };
+    if (je(TypPole::Text, TypPole::Cislo))
         p.hodnota = QStringLiteral("cdbl(%1)").arg(o);
-    else if (pair == QLatin1String("CD"))
+    else if (je(TypPole::Text, TypPole::Datum))
         p.hodnota = QStringLiteral("cdate(%1)").arg(o);
-    else if (pair == QLatin1String("NC"))
+    else if (je(TypPole::Cislo, TypPole::Text))
         p.hodnota = value;
-    else if (pair == QLatin1String("DC"))  // a date keeps its time when it has one
+    else if (je(TypPole::Datum, TypPole::Text))  // a date keeps its time when it has one
         p.hodnota = QStringLiteral("case when substr(cdate(%1), 12) = '00:00:00' then format(cdate(%1), 'dd/mm/yyyy') "
                                    "else format(cdate(%1), 'dd/mm/yyyy hh:nn:ss') end")
                         .arg(o);
     return p;
 }
 
-// The type letter that is neither of a change's two.
-QString tretiTyp(const ZmenaTypu &z)
+// The type that is neither of a change's two.
+TypPole tretiTyp(const ZmenaTypu &z)
 {
-    for (const char *typ : {"C", "N", "D"})
-        if (z.Stary != QLatin1String(typ) && z.Novy != QLatin1String(typ))
-            return QLatin1String(typ);
-    return {};
+    for (const TypPole typ : kTypyPoli)
+        if (z.Stary != typ && z.Novy != typ)
+            return typ;
+    return z.Stary;  // never: of three types two are taken at most
 }
 
 QString vlozDefinici(const char *tabulka, int poradi, const RadekDefinice &r, qint32 sekce)
@@ -149,12 +150,12 @@ std::vector<ZmenaTypu> PlanKonverze(dao::Database &db, qint32 sekce, const std::
 {
     // Every stored type first: the save rewrites the rows in the grid's order, and a
     // field moved down would otherwise find its stored row gone.
-    QHash<int, QString> stored;
+    QHash<int, std::optional<TypPole>> stored;
     auto rs = db.OpenRecordset(QStringLiteral("select pol, typ from definice where sekce=") + CSQL(sekce)
                                + QStringLiteral(" order by poradi"));
     for (; !rs->Eof(); rs->MoveNext())
         if (const int pole = CisloPole(text(*rs, "pol")); pole && !stored.contains(pole))
-            stored.insert(pole, text(*rs, "typ").trimmed().toUpper());
+            stored.insert(pole, TypPismene(text(*rs, "typ").trimmed().toUpper()));
     rs->Close();
 
     std::vector<ZmenaTypu> plan;
@@ -163,10 +164,10 @@ std::vector<ZmenaTypu> PlanKonverze(dao::Database &db, qint32 sekce, const std::
         const int pole = CisloPole(r.Pol);
         if (!pole || !stored.contains(pole) || !seen.insert(pole).second)
             continue;
-        const QString stary = stored.value(pole);
-        const QString novy = r.Typ.trimmed().toUpper();
-        if (stary != novy && znamyTyp(stary) && znamyTyp(novy))
-            plan.push_back({pole, stary, novy, r.Nazev});
+        const std::optional<TypPole> stary = stored.value(pole);
+        const std::optional<TypPole> novy = TypPismene(r.Typ.trimmed().toUpper());
+        if (stary && novy && *stary != *novy)
+            plan.push_back({pole, *stary, *novy, r.Nazev});
     }
     return plan;
 }
@@ -177,7 +178,6 @@ QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &z)
     const QString o = sloupec(z.Pole, z.Stary);
     const QString n = sloupec(z.Pole, z.Novy);
     const QString t = sloupec(z.Pole, tretiTyp(z));
-    const QString pair = z.Stary + z.Novy;
     const QString ve = QStringLiteral(" where sekce=") + CSQL(sekce) + QStringLiteral(" and ");
     QStringList sql;
     // The new column shows nothing where the value does not convert; and where the old
@@ -187,16 +187,16 @@ QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &z)
     // column is empty, as it mostly is, the test ends at its first term.)
     sql << QStringLiteral("Update katalog set %1 = null").arg(n) + ve
                + QStringLiteral("not %1 and ((not %2 and not %3) or (%2 and %4 is not null))")
-                     .arg(prazdna(n), prazdna(o), p.lze, spolecna(n, pair));
+                     .arg(prazdna(n), prazdna(o), p.lze, spolecna(n, z.Stary, z.Novy));
     if (!p.hodnota.isEmpty())
         sql << QStringLiteral("Update katalog set %1 = %2").arg(n, p.hodnota) + ve
                    + QStringLiteral("%1 and not %2").arg(p.lze, p.stejna);
     // The third column keeps only a form of the value shown now: anything else there is
     // from before an earlier change, and would come back with the next.
-    const QString treti = z.Stary + tretiTyp(z);
+    const TypPole treti = tretiTyp(z);
     sql << QStringLiteral("Update katalog set %1 = null").arg(t) + ve
                + QStringLiteral("not %1 and not %2 and not coalesce(%3 = %4, 0)")
-                     .arg(prazdna(t), prazdna(o), spolecna(t, treti), spolecna(o, treti));
+                     .arg(prazdna(t), prazdna(o), spolecna(t, z.Stary, treti), spolecna(o, z.Stary, treti));
     return sql;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/fieldtype.h"
 #include "data/overviewindex.h"
 
 #include <QString>
@@ -13,7 +14,9 @@ namespace dao { class Database; class Workspace; }
 // saving them into Definice and VychoziDefinice with the conversion of the stored values
 // of every field whose type changes, copying them to another section, and the default rows.
 
-// One definition row in its order; the row's position gives its Poradi.
+// One definition row in its order; the row's position gives its Poradi. The type and
+// the alignment are the letters as stored (data/fieldtype.h), so that a row read and
+// saved again keeps what it held.
 struct RadekDefinice {
     QString Pol;        // the field slot, "Pol1" to "Pol30"
     bool Zobraz = false;
@@ -36,18 +39,19 @@ std::vector<RadekDefinice> VychoziRadkyDefinice();
 // The slot number of a field ("Pol12" gives 12); 0 when it is no slot of the catalog.
 int CisloPole(const QString &pol);
 
-// A field whose type changes with a save: its slot, its stored and new type letters and
-// the caption it is saved with.
+// A field whose type changes with a save: its slot, its stored and new types and the
+// caption it is saved with.
 struct ZmenaTypu {
     int Pole = 0;
-    QString Stary;
-    QString Novy;
+    TypPole Stary = TypPole::Text;
+    TypPole Novy = TypPole::Text;
     QString Nazev;
 };
 
 // The fields whose type differs from the type stored in Definice, the stored types all
 // read before any row is rewritten (a moved field keeps its slot and is converted too).
-// Types compare in upper case; a pair outside C, N and D converts nothing.
+// The letters are read in either case; a field whose stored or new letter is none of the
+// catalog's converts nothing.
 std::vector<ZmenaTypu> PlanKonverze(dao::Database &db, qint32 sekce, const std::vector<RadekDefinice> &radky);
 
 // The statements that convert one field's values of the section into the column of its

@@ -42,7 +42,7 @@ QString CteniPoli(const QString &seznamPoli)
     QStringList terms = seznamPoli.split(QLatin1Char(','));
     for (QString &term : terms) {
         const QString name = term.trimmed();
-        if (JePoleKatalogu(name) && name.endsWith(QLatin1Char('N'), Qt::CaseInsensitive))
+        if (JePoleKatalogu(name) && TypPismene(name.right(1).toUpper()) == TypPole::Cislo)
             term.replace(name, QLatin1Char('+') + name);
     }
     return terms.join(QLatin1Char(','));
@@ -57,8 +57,9 @@ DotazPrehledu SestavDotazPrehledu(qint32 sekce, const std::vector<DefinicePole> 
     q.SeznamPoli = QStringLiteral("Inter");
     for (const DefinicePole &d : definice) {
         SloupecPrehledu column;
-        column.Typ = d.Typ.toUpper();
-        column.Jmeno = d.Pol + column.Typ;
+        const QString typ = d.Typ.toUpper();
+        column.Typ = TypPismene(typ).value_or(TypPole::Cislo);
+        column.Jmeno = d.Pol + typ;
         column.Titulek = d.Nazev;
         column.Zarovnani = d.Zarovnani.toUpper();
         const bool shown = d.Zobraz && JePoleKatalogu(column.Jmeno);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/fieldtype.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -15,11 +17,14 @@ namespace dao { class Database; }
 struct SloupecPrehledu {
     QString Jmeno;      // the Katalog column: Pol3C, Pol5N, Pol8D ...
     QString Titulek;    // the definition's caption
-    QString Zarovnani;  // L, C or R
-    QString Typ;        // C, N or D
+    QString Zarovnani;  // the alignment's letter as stored (data/fieldtype.h): L, C or R
+    // A letter the catalog does not know reads as a number, as every reader of the column
+    // has taken it (a shown column's letter is one it knows: its name ends in it).
+    TypPole Typ = TypPole::Cislo;
 };
 
-// One field definition of a section, as the Definice table holds it.
+// One field definition of a section, as the Definice table holds it: its type and
+// alignment as the letters stored (data/fieldtype.h).
 struct DefinicePole {
     QString Pol;        // the field's number as stored ("3")
     QString Typ;        // C, N or D

@@ -68,14 +68,17 @@ QString HodnotaPole(const PoleZaznamu &pole, const QDate &today)
 {
     if (pole.Dana && !pole.Zmeneno)
         return pole.Dana->VarType() == vbDouble ? doubleLiteral(pole.Dana->toDouble()) : CSQL(*pole.Dana);
-    const QString type = pole.Typ.toUpper();
-    if (type == QLatin1String("C"))
+    switch (pole.Typ) {
+    case TypPole::Text:
         return CSQL(pole.Text);
-    if (type == QLatin1String("D")) {
+    case TypPole::Datum: {
         const QString date = UpravDatum(pole.Text, today);
         if (date.isEmpty())
             return CSQL(Variant::Null());
         return CSQL(Variant(*vbParseDate(date)));
+    }
+    case TypPole::Cislo:
+        break;
     }
     // The number rule gives every digit the value needs: the number is stored as typed.
     return CSQL(UpravCisloPole(pole.Text), true);
@@ -264,9 +267,9 @@ VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, cons
                 // The field's columns of the other two types are emptied: what they held
                 // is from before an earlier type change, and a change back would show it
                 // in place of the value written now.
-                for (const QChar other : {u'C', u'N', u'D'})
-                    if (name.back().toUpper() != other)
-                        assignments << name.chopped(1) + other + QStringLiteral("=null");
+                for (const TypPole other : kTypyPoli)
+                    if (const QString letter = Pismeno(other); name.back().toUpper() != letter.front())
+                        assignments << name.chopped(1) + letter + QStringLiteral("=null");
             }
         const QString where = QStringLiteral(" where inter=") + CSQL(key);
         if (!assignments.isEmpty())

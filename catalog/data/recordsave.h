@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/fieldtype.h"
 #include "variant.h"
 
 #include <QDate>
@@ -26,10 +27,10 @@ QString UpravCislo(const QString &text);
 // "0,5"), so that a number typed is stored as typed.
 QString UpravCisloPole(const QString &text);
 
-// One field box: its Katalog column (Pol3C ...), its type letter and the text it holds.
+// One field box: its Katalog column (Pol3C ...), its field's type and the text it holds.
 struct PoleZaznamu {
     QString Jmeno;
-    QString Typ;
+    TypPole Typ = TypPole::Text;
     QString Text;
     // The value stored when the window read the record (none for a new record's box).
     std::optional<Variant> Dana = std::nullopt;

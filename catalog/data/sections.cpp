@@ -2,6 +2,7 @@
 
 #include "dao.h"
 #include "data/fielddefinitions.h"
+#include "data/fieldtype.h"
 #include "data/overviewindex.h"
 #include "data/overviewquery.h"
 #include "data/sqlliteral.h"
@@ -49,8 +50,8 @@ void VlozVychoziDefinice(dao::Database &db, qint32 sekce)
                                + number(k) + QStringLiteral(", ") + pol + QStringLiteral(", ")
                                + CSQL(Variant(true)) + QStringLiteral(", ") + CSQL(Variant(true)) + QStringLiteral(", ")
                                + CSQL(Variant(true)) + QStringLiteral(", ") + CSQL(Variant(k == 1)) + QStringLiteral(", ")
-                               + pol + QStringLiteral(", ") + CSQL(Variant(QStringLiteral("C"))) + QStringLiteral(", ")
-                               + CSQL(Variant(QStringLiteral("L"))) + QStringLiteral(", ") + number(sekce)
+                               + pol + QStringLiteral(", ") + CSQL(Variant(Pismeno(TypPole::Text))) + QStringLiteral(", ")
+                               + CSQL(Variant(Pismeno(ZarovnaniPole::Vlevo))) + QStringLiteral(", ") + number(sekce)
                                + QLatin1Char(')');
         db.Execute(QStringLiteral("Insert into vychozidefinice") + values);
         db.Execute(QStringLiteral("Insert into definice") + values);

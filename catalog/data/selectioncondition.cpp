@@ -45,17 +45,6 @@ QString dateDigits(const QString &term)
     return jet::format(Variant(term), QStringLiteral("yyyymmdd")).toString();
 }
 
-enum class Kind { Text, Number, Date };
-
-Kind kindOf(const QString &typ)
-{
-    if (typ == QLatin1String("C"))
-        return Kind::Text;
-    if (typ == QLatin1String("D"))
-        return Kind::Date;
-    return Kind::Number;
-}
-
 struct Term {
     enum Outcome { Sql, Malformed, NoValue } outcome = Sql;
     QString sql;
@@ -64,22 +53,22 @@ struct Term {
 // One term holding an asterisk (the old PrevedPodminku); c is "Katalog." and the column
 // in lower case. A text term is classified as it stands and quoted by CSQL, which gives
 // the old text wherever the term holds no apostrophe.
-Term convert(Kind kind, const QString &c, const QString &term)
+Term convert(TypPole kind, const QString &c, const QString &term)
 {
     const int stars = PocetVyskytu(term, QStringLiteral("*"));
     const bool first = term.startsWith(QLatin1Char('*'));
     const bool last = term.endsWith(QLatin1Char('*'));
     const auto fmt = [](const QString &field) { return QStringLiteral("format(") + field + P + QLatin1Char(')'); };
     const auto bound = [&](const QString &value) {
-        return kind == Kind::Date ? isDate(value) : isNumber(value);
+        return kind == TypPole::Datum ? isDate(value) : isNumber(value);
     };
     const auto compare = [&](const char *op, const QString &value) -> QString {
-        if (kind == Kind::Date)
+        if (kind == TypPole::Datum)
             return fmt(c) + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + fmt(CSQL(value));
         return c + QLatin1String(op) + value;
     };
 
-    if (kind == Kind::Text) {
+    if (kind == TypPole::Text) {
         if (stars == 1 && (first || last))  // wildcard at one end
             return {Term::Sql, c + QStringLiteral(" like ") + CSQL(term)};
         if (first && last)  // contains: further asterisks stay in the pattern
@@ -149,17 +138,17 @@ PodminkaVyberu SestavPodminku(const std::vector<RadekVyberu> &radky, int vynecha
         // A column that is no field of the catalog would go into the statement as it stands.
         if (number == vynechany || row.Text.isEmpty() || !JePoleKatalogu(row.Sloupec))
             continue;
-        const Kind kind = kindOf(row.Typ);
+        const TypPole kind = row.Typ;
         const QString c = QStringLiteral("Katalog.") + row.Sloupec.toLower();
         const QString trimmed = trimSpaces(row.Text);
         if (trimmed == QLatin1String("*")) {  // filled
-            append(kind == Kind::Text ? QStringLiteral("(") + c + QStringLiteral(" <>'' and ") + c + QStringLiteral(" is not null )")
-                                      : QStringLiteral("(") + c + QStringLiteral(" <> 0 and ") + c + QStringLiteral(" is not null )"));
+            append(kind == TypPole::Text ? QStringLiteral("(") + c + QStringLiteral(" <>'' and ") + c + QStringLiteral(" is not null )")
+                                         : QStringLiteral("(") + c + QStringLiteral(" <> 0 and ") + c + QStringLiteral(" is not null )"));
             continue;
         }
         if (trimmed == QLatin1String("_")) {  // empty
-            append(kind == Kind::Text ? QStringLiteral("(") + c + QStringLiteral(" = '' or ") + c + QStringLiteral(" is null )")
-                                      : QStringLiteral("(") + c + QStringLiteral(" = 0 or ") + c + QStringLiteral(" is null )"));
+            append(kind == TypPole::Text ? QStringLiteral("(") + c + QStringLiteral(" = '' or ") + c + QStringLiteral(" is null )")
+                                         : QStringLiteral("(") + c + QStringLiteral(" = 0 or ") + c + QStringLiteral(" is null )"));
             continue;
         }
 
@@ -181,11 +170,11 @@ PodminkaVyberu SestavPodminku(const std::vector<RadekVyberu> &radky, int vynecha
                     noValue = true;
                 else
                     others << t.sql;
-            } else if (kind == Kind::Text && PocetVyskytu(term, QStringLiteral("%")) > 0) {
+            } else if (kind == TypPole::Text && PocetVyskytu(term, QStringLiteral("%")) > 0) {
                 others << c + QStringLiteral(" like (") + CSQL(term) + QLatin1Char(')');
-            } else if (kind == Kind::Text) {
+            } else if (kind == TypPole::Text) {
                 values << CSQL(term);
-            } else if (kind == Kind::Date) {
+            } else if (kind == TypPole::Datum) {
                 if (isDate(term))
                     values << QLatin1Char('\'') + dateDigits(term) + QLatin1Char('\'');
                 else
@@ -208,7 +197,7 @@ PodminkaVyberu SestavPodminku(const std::vector<RadekVyberu> &radky, int vynecha
             other = QLatin1Char('(') + other + QLatin1Char(')');
         QString list;
         if (!values.isEmpty())
-            list = (kind == Kind::Date ? QStringLiteral("format(") + c + P + QLatin1Char(')') : c) + QStringLiteral(" in (")
+            list = (kind == TypPole::Datum ? QStringLiteral("format(") + c + P + QLatin1Char(')') : c) + QStringLiteral(" in (")
                    + values.join(QStringLiteral(", ")) + QLatin1Char(')');
         if (!other.isEmpty() && !list.isEmpty())
             append(QLatin1Char('(') + other + QStringLiteral(" or ") + list + QLatin1Char(')'));
@@ -247,20 +236,20 @@ QString DotazSeznamuVyberu(qint32 sekce, const SloupecPrehledu &sloupec, const Q
 {
     // A number as stored (CteniPoli): two values a single's seven digits cannot tell
     // apart are two items, and an item picked is the value itself.
-    const QString field = kindOf(sloupec.Typ) == Kind::Date && datum == DatumSeznamu::Dny
+    const QString field = sloupec.Typ == TypPole::Datum && datum == DatumSeznamu::Dny
                               ? QStringLiteral("format(") + sloupec.Jmeno + P + QLatin1Char(')')
                               : CteniPoli(sloupec.Jmeno);
     return QStringLiteral("select distinct ") + field + QStringLiteral(" as vyber from Katalog Where ")
            + FiltrVyberu(sekce, podminka) + QStringLiteral(" order by ") + field;
 }
 
-QString PolozkaSeznamuVyberu(const Variant &hodnota, const QString &typ)
+QString PolozkaSeznamuVyberu(const Variant &hodnota, TypPole typ)
 {
     if (hodnota.IsNull() || hodnota.IsEmpty())
         return QString();
     QString text = hodnota.toString();
-    switch (kindOf(typ)) {
-    case Kind::Date: {
+    switch (typ) {
+    case TypPole::Datum: {
         static const QRegularExpression digits(QStringLiteral("^([0-9]{4})([0-9]{2})([0-9]{2})$"));
         const QRegularExpressionMatch m = digits.match(text);
         if (m.hasMatch())
@@ -268,10 +257,10 @@ QString PolozkaSeznamuVyberu(const Variant &hodnota, const QString &typ)
                    + QLatin1Char('.') + m.captured(1);
         break;
     }
-    case Kind::Number:
+    case TypPole::Cislo:
         text.replace(QLatin1Char(','), QLatin1Char('.'));
         break;
-    case Kind::Text:
+    case TypPole::Text:
         break;
     }
     return text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/fieldtype.h"
 #include "data/overviewquery.h"
 
 #include <QString>
@@ -23,12 +24,12 @@ class Variant;
 // refused (a number or date that is none), or quoted where the old text broke open.
 // The condition is meant to follow the section's filter in brackets: "sekce=S AND (w)".
 
-// One condition row: what its box holds, its type letter (C text, D date, any other a
-// number) and its Katalog column (Pol3D). The column must be one of the catalog's: the
-// window takes it from the overview query's descriptors, which admit no other.
+// One condition row: what its box holds, its field's type and its Katalog column (Pol3D).
+// The column must be one of the catalog's: the window takes it from the overview query's
+// descriptors, which admit no other.
 struct RadekVyberu {
     QString Text;
-    QString Typ;
+    TypPole Typ = TypPole::Text;
     QString Sloupec;
 };
 
@@ -79,7 +80,7 @@ QString DotazSeznamuVyberu(qint32 sekce, const SloupecPrehledu &sloupec, const Q
                            DatumSeznamu datum = DatumSeznamu::Dny);
 // One value of that query as the list shows it: a date's digits as d.m.yyyy, a number
 // with a decimal point (a comma would split the term), a missing value as nothing.
-QString PolozkaSeznamuVyberu(const Variant &hodnota, const QString &typ);
+QString PolozkaSeznamuVyberu(const Variant &hodnota, TypPole typ);
 
 // The section's filter followed by the condition in brackets, for any statement on
 // Katalog: "sekce=S", or "sekce=S AND (w)" when w holds more than blanks.

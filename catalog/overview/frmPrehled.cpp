@@ -190,7 +190,7 @@ void frmPrehled::NastavSloupce(bool define)
                   QString(), false, false, false);
     for (size_t i = 1; i < columns.size(); ++i) {
         const SloupecPrehledu &c = columns[i];
-        VEdit->SetCol(qint32(i), c.Titulek, 2000, c.Zarovnani, QStringLiteral("Katalog.") + c.Jmeno, c.Typ, 50);
+        VEdit->SetCol(qint32(i), c.Titulek, 2000, c.Zarovnani, QStringLiteral("Katalog.") + c.Jmeno, Pismeno(c.Typ), 50);
     }
     VEdit->SetCol(pocet, QStringLiteral("Update"), 0, QStringLiteral("S"), QStringLiteral("Update"), QStringLiteral("C"),
                   0, QString(), false, false, false);
@@ -452,7 +452,7 @@ void frmPrehled::VEdit_DefaultHeader(ColumnTable &aDefHeader)
         aDefHeader(3, i) = Variant(nazev.IsNull() ? QString() : nazev.toString());
         const Variant current = aDefHeader(4, i);
         const QString letter = current.IsString() ? current.stringValue() : QString();
-        if (letter == QLatin1String("L") || letter == QLatin1String("R") || letter == QLatin1String("C")) {
+        if (ZarovnaniPismene(letter)) {
             const Variant zarovnani = (*row)[QStringLiteral("zarovnani")];
             aDefHeader(4, i) = Variant(zarovnani.IsNull() ? QString() : zarovnani.toString());
         }
@@ -468,7 +468,8 @@ void frmPrehled::VEdit_ChangeHeader()
     AktualniPrehled &prehled = Prehled();
     for (int i = 1; i < int(prehled.PocetSloupcu()) && i < int(prehled.SloupcePrehledu().size()); ++i) {
         const qint16 align = VEdit->ColAlign(i);
-        const QString letter = align == 4 ? QStringLiteral("C") : align == 7 ? QStringLiteral("R") : QStringLiteral("L");
+        const QString letter =
+            Pismeno(align == 4 ? ZarovnaniPole::NaStred : align == 7 ? ZarovnaniPole::Vpravo : ZarovnaniPole::Vlevo);
         const QString caption = VEdit->TMatrix(0, i);
         Db->Execute(ZmenaHlavickySql(*section, prehled.SloupcePrehledu()[size_t(i)].Jmeno, caption, letter));
         if (Db->RecordsAffected() <= 0)

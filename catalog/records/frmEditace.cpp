@@ -263,14 +263,17 @@ void frmEditace::cmb_LostFocus(PoleBox *box)
     const size_t i = size_t(std::find(cmb.begin(), cmb.end(), box) - cmb.begin());
     if (i < m_dane.size() && box->currentText() == m_dane[i].Text)
         return;
-    const QString type = box->property("Tag").toString();
     QString text = box->currentText();
-    if (type == QLatin1String("D"))
+    switch (box->Typ()) {
+    case TypPole::Datum:
         text = UpravDatum(text, QDate::currentDate());
-    else if (type != QLatin1String("C"))
+        break;
+    case TypPole::Cislo:
         text = UpravCisloPole(text);
-    else
+        break;
+    case TypPole::Text:
         return;
+    }
     if (text != box->currentText())
         box->setEditText(text);
 }
@@ -352,7 +355,7 @@ bool frmEditace::zmenenePole(size_t i) const
     if (text == m_dane[i].Text)
         return false;
     // A value counts, not its form: "1883.9" typed over "1883,9" is the same number.
-    const QString type = cmb[i]->property("Tag").toString();
+    const TypPole type = cmb[i]->Typ();
     const PoleZaznamu now{m_sloupce[i - 1].Jmeno, type, text};
     const PoleZaznamu given{m_sloupce[i - 1].Jmeno, type, m_dane[i].Text, m_dane[i].Hodnota, false};
     const QDate today = QDate::currentDate();
@@ -363,7 +366,7 @@ bool frmEditace::zmenenePole(size_t i) const
 
 PoleZaznamu frmEditace::pole(size_t i) const
 {
-    return PoleZaznamu{m_sloupce[i - 1].Jmeno, cmb[i]->property("Tag").toString(), cmb[i]->currentText(),
+    return PoleZaznamu{m_sloupce[i - 1].Jmeno, cmb[i]->Typ(), cmb[i]->currentText(),
                        m_dane[i].Hodnota, zmenenePole(i)};
 }
 

@@ -465,7 +465,7 @@ void frmVyber::cmb_DropDown(int i)
     try {
         // A query that finds nothing, or that the database refuses, leaves the list as it
         // was: the condition is checked again on applying.
-        const QString typ = column.Typ;
+        const TypPole typ = column.Typ;
         m_seznamy->Nacti(*box, DotazSeznamuVyberu(*section, column, m_podminka),
                          [typ](const Variant &value) { return PolozkaSeznamuVyberu(value, typ); }, true,
                          [this, i] { m_seznam = i; });

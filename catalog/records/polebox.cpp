@@ -67,7 +67,7 @@ private:
     bool m_mark = false;
 };
 
-PoleBox::PoleBox(QWidget *parent) : QComboBox(parent)
+PoleBox::PoleBox(TypPole typ, QWidget *parent) : QComboBox(parent), m_typ(typ)
 {
     setModel(new SeznamPole(this));
     // However the list closes (a choice, Escape, a click elsewhere), its window hides.
@@ -151,10 +151,10 @@ void PoleBox::ZrusCteni()
     DokonciCteni(true);
 }
 
-PoleBox *NovyPoleBox(QWidget &parent, const QString &typ, int textLength, QObject &window,
+PoleBox *NovyPoleBox(QWidget &parent, TypPole typ, int textLength, QObject &window,
                      std::function<void(PoleBox &)> beforePopup)
 {
-    auto *box = new PoleBox(&parent);
+    auto *box = new PoleBox(typ, &parent);
     box->setObjectName(QStringLiteral("cmb"));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -165,8 +165,7 @@ PoleBox *NovyPoleBox(QWidget &parent, const QString &typ, int textLength, QObjec
         list->setLayoutMode(QListView::Batched);
         list->setBatchSize(kLayoutBatch);
     }
-    box->setProperty("Tag", typ);
-    if (textLength > 0 && typ == QLatin1String("C"))
+    if (textLength > 0 && typ == TypPole::Text)
         box->lineEdit()->setMaxLength(textLength);
     HlidejDelkuBoxu(*box->lineEdit());
     box->beforePopup = [box, beforePopup = std::move(beforePopup)] { beforePopup(*box); };

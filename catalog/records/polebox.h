@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/fieldtype.h"
+
 #include <QComboBox>
 #include <QStringList>
 #include <functional>
@@ -7,13 +9,14 @@
 class SeznamPole;
 
 // A field box of the record windows (the edit window's values, the selection window's
-// conditions): an editable combo box whose drop-down list is rebuilt from the catalog
-// each time it opens.
+// conditions): an editable combo box of a field of type `typ`, whose drop-down list is
+// rebuilt from the catalog each time it opens.
 class PoleBox : public QComboBox
 {
     Q_OBJECT
 public:
-    explicit PoleBox(QWidget *parent = nullptr);
+    explicit PoleBox(TypPole typ, QWidget *parent = nullptr);
+    TypPole Typ() const { return m_typ; }
     std::function<void()> beforePopup;
     void showPopup() override;
     // The values become the box's list; the text in the box stays as typed.
@@ -46,11 +49,12 @@ private:
     // The model changed under the box: what the user typed stays, and where he stood.
     void keepText(const std::function<void()> &change);
 
+    TypPole m_typ;
     QStringList m_predtim;
     bool m_cte = false;
 };
 
-// A field box of the type letter `typ` (C, N or D, kept in its "Tag") in `parent`, as both
+// A field box of the type `typ` in `parent`, as both
 // record windows have it: editable, nothing typed going into its list, items of one height
 // (a section's list may be long), every typed character through the length rule, the
 // events of the box and of its line edit seen first by `window`, and `beforePopup` run on
@@ -58,5 +62,5 @@ private:
 // `textLength` limits a text box (0: no limit): the edit window's box holds what a text
 // field of the catalog stores, while a selection row takes a list of values and has no
 // limit of its own.
-PoleBox *NovyPoleBox(QWidget &parent, const QString &typ, int textLength, QObject &window,
+PoleBox *NovyPoleBox(QWidget &parent, TypPole typ, int textLength, QObject &window,
                      std::function<void(PoleBox &)> beforePopup);

@@ -10,6 +10,7 @@
 #include "common/utility.h"
 #include "dao.h"
 #include "data/fielddefinitions.h"
+#include "data/fieldtype.h"
 #include "data/sections.h"
 #include "msgbox.h"
 #include "setup/boxkeys.h"
@@ -42,13 +43,16 @@ enum Sloupec : int {
     ColPocet
 };
 
+template <typename Kod>
 struct Polozka {
     const char *text;
-    const char *kod;
+    Kod kod;
 };
 // The code lists in their order: a type and an alignment by their texts.
-constexpr Polozka kTypy[] = {{"330,Text", "C"}, {"42,Číslo", "N"}, {"52,Datum", "D"}};
-constexpr Polozka kZarovnani[] = {{"363,Vlevo", "L"}, {"143,Na střed", "C"}, {"365,Vpravo", "R"}};
+constexpr Polozka<TypPole> kTypy[] = {
+    {"330,Text", TypPole::Text}, {"42,Číslo", TypPole::Cislo}, {"52,Datum", TypPole::Datum}};
+constexpr Polozka<ZarovnaniPole> kZarovnani[] = {
+    {"363,Vlevo", ZarovnaniPole::Vlevo}, {"143,Na střed", ZarovnaniPole::NaStred}, {"365,Vpravo", ZarovnaniPole::Vpravo}};
 
 QString preloz(const char *message)
 {
@@ -70,19 +74,19 @@ QString otazkaKopie(const QString &uvod, const QString &zdroj, const QString &me
 }
 
 // A stored code's text; a code that is none of the first ones shows as the last.
-template <size_t N>
-QString textKodu(const Polozka (&list)[N], const QString &kod)
+template <typename Kod, size_t N>
+QString textKodu(const Polozka<Kod> (&list)[N], const QString &kod)
 {
     for (size_t i = 0; i + 1 < N; ++i)
-        if (kod == QLatin1String(list[i].kod))
+        if (kod == Pismeno(list[i].kod))
             return preloz(list[i].text);
     return preloz(list[N - 1].text);
 }
 
-template <size_t N>
-bool vSeznamu(const Polozka (&list)[N], const QString &text)
+template <typename Kod, size_t N>
+bool vSeznamu(const Polozka<Kod> (&list)[N], const QString &text)
 {
-    for (const Polozka &p : list)
+    for (const Polozka<Kod> &p : list)
         if (preloz(p.text).compare(text, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -317,12 +321,12 @@ void frmDefinice::NastavGridDefinice()
     VEdit->SetCol(ColNazev, preloz("161,Název"), 4500, QStringLiteral("L"), QStringLiteral("vychozidefinice.popis"), c, 50);
     VEdit->SetCol(ColTypText, preloz("51,Datový typ"), 1300, QStringLiteral("L"), QStringLiteral("vychozidefinice.typ"), c, 10,
                   QString(), true);
-    for (const Polozka &p : kTypy)
-        VEdit->CiselnikNapln(ColTypText, preloz(p.text), QLatin1String(p.kod));
+    for (const auto &p : kTypy)
+        VEdit->CiselnikNapln(ColTypText, preloz(p.text), Pismeno(p.kod));
     VEdit->SetCol(ColZarovnaniText, preloz("394,Zarovnání"), 1300, QStringLiteral("L"),
                   QStringLiteral("vychozidefinice.zarovnani"), c, 10, QString(), true);
-    for (const Polozka &p : kZarovnani)
-        VEdit->CiselnikNapln(ColZarovnaniText, preloz(p.text), QLatin1String(p.kod));
+    for (const auto &p : kZarovnani)
+        VEdit->CiselnikNapln(ColZarovnaniText, preloz(p.text), Pismeno(p.kod));
     VEdit->SetCol(ColTyp, QStringLiteral("datovytyp"), 0, s, QString(), c, 0, QString(), false, false, false);
     VEdit->SetCol(ColZarovnani, QStringLiteral("zarovnani"), 0, s, QString(), c, 0, QString(), false, false, false);
     VEdit->SetCol(ColStav, QStringLiteral("Update"), 0, s, QStringLiteral("Update"), c, 0, QString(), false, false, false);
@@ -468,7 +472,7 @@ void frmDefinice::mnuVN_Click()
     // The default rows make every field a text: the same warning as an edit of a type.
     bool typesChange = false;
     for (int i = 1; i < VEdit->Rows(); ++i)
-        typesChange = typesChange || VEdit->TMatrix(i, ColTyp).trimmed().toUpper() != QLatin1String("C");
+        typesChange = typesChange || TypPismene(VEdit->TMatrix(i, ColTyp).trimmed().toUpper()) != TypPole::Text;
     if (typesChange && !potvrdKonverzi())
         return;
     {

@@ -240,7 +240,7 @@ private Q_SLOTS:
         QTRY_VERIFY(frmPrehled::Loaded());
         QVERIFY(frmPrehled::Loaded() != overviewBefore);
         QCOMPARE(overviewGrid(*frmPrehled::Loaded())->TMatrix(0, 1), QStringLiteral("Původní název"));
-        QCOMPARE(Prehled().SloupcePrehledu()[3].Typ, QStringLiteral("N"));
+        QCOMPARE(Pismeno(Prehled().SloupcePrehledu()[3].Typ), QStringLiteral("N"));
         QCOMPARE(scalar(QStringLiteral("select count(*) from S_Grid where GridName='frmPrehled_Sekce1' and Zarovnani<>'N'"))
                      .toLong(),
                  0);

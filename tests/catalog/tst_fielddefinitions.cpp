@@ -274,7 +274,7 @@ private Q_SLOTS:
             if (steps[i].startsWith(QLatin1Char('='))) {
                 Db->Execute(QStringLiteral("update katalog set %1%2 where inter=1").arg(column, steps[i]));
             } else if (steps[i].startsWith(QLatin1String("save:"))) {
-                UkladanyZaznam edit{1, false, 1, {PoleZaznamu{QStringLiteral("Pol3") + typ, typ, steps[i].mid(5)}}, QString()};
+                UkladanyZaznam edit{1, false, 1, {PoleZaznamu{QStringLiteral("Pol3") + typ, *TypPismene(typ), steps[i].mid(5)}}, QString()};
                 edit.PoznamkaZmenena = false;
                 UlozZaznamDoKatalogu(*Ws, *Db, edit, QDateTime(QDate(2026, 12, 12), QTime(12, 0)),
                                      [](const StretZaznamu &) { return VolbaStretu::Moje; });
@@ -331,7 +331,7 @@ private Q_SLOTS:
         const std::vector<ZmenaTypu> plan = PlanKonverze(*Db, 1, rows);
         QCOMPARE(int(plan.size()), 1);  // Pol5 D to C; Pol4 was n, Pol6 has no stored row
         QCOMPARE(plan[0].Pole, 5);
-        QCOMPARE(plan[0].Stary, QStringLiteral("D"));
+        QCOMPARE(Pismeno(plan[0].Stary), QStringLiteral("D"));
         UlozDefiniceSekce(*Ws, *Db, 1, rows);
         QCOMPARE(scalar(QStringLiteral("select nazev from vychozidefinice where sekce=1 and poradi=2")).toString(),
                  QStringLiteral("O'Brien"));

@@ -195,7 +195,7 @@ private Q_SLOTS:
         const DotazPrehledu q = SestavDotazPrehledu(1, definitions({"Pol5 n 1 0 Cena"}));
         QCOMPARE(q.Sloupce.size(), size_t(2));
         QCOMPARE(q.Sloupce[1].Jmeno, QStringLiteral("Pol5N"));
-        QCOMPARE(q.Sloupce[1].Typ, QStringLiteral("N"));
+        QCOMPARE(Pismeno(q.Sloupce[1].Typ), QStringLiteral("N"));
         QCOMPARE(q.Sloupce[1].Titulek, QStringLiteral("Cena"));
         QCOMPARE(q.Sloupce[1].Zarovnani, QStringLiteral("L"));
         QVERIFY(!q.TitulekPopisu);

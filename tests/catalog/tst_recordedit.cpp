@@ -1303,7 +1303,7 @@ private Q_SLOTS:
             QVERIFY(!boxes.shown()[0].text.contains(QStringLiteral("Autor")));
             // Not closed: the window shows the record again, "Cena" a text field now.
             QVERIFY(w.isVisible());
-            QCOMPARE(w.cmb[Cena]->property("Tag").toString(), QStringLiteral("C"));
+            QCOMPARE(Pismeno(w.cmb[Cena]->Typ()), QStringLiteral("C"));
             QCOMPARE(boxTexts(w), (QStringList{"Čapek", converted, "5.3.2026", "Eugene"}));
             QCOMPARE(count(QStringLiteral("Inter=1 and Pol2n=1.5 and Pol4c='Eugene'")), 1);
             typeOver(w, Cena, QStringLiteral("2001 ks"));

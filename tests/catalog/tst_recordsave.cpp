@@ -31,8 +31,8 @@ class TestRecordSave : public QObject
     static UkladanyZaznam record(qint32 key, const QString &text, const QString &number, const QString &date)
     {
         return {key, false, 1,
-                {{QStringLiteral("Pol1C"), QStringLiteral("C"), text}, {QStringLiteral("Pol2N"), QStringLiteral("N"), number},
-                 {QStringLiteral("Pol3D"), QStringLiteral("D"), date}},
+                {{QStringLiteral("Pol1C"), TypPole::Text, text}, {QStringLiteral("Pol2N"), TypPole::Cislo, number},
+                 {QStringLiteral("Pol3D"), TypPole::Datum, date}},
                 QStringLiteral("poznámka")};
     }
 
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QCOMPARE(UpravCisloPole(typed), shown);
         // Stored as typed: the literal is the very number shown.
-        QCOMPARE(vbVal(HodnotaPole({QStringLiteral("Pol2N"), QStringLiteral("N"), typed}, QDate(2026, 12, 15))),
+        QCOMPARE(vbVal(HodnotaPole({QStringLiteral("Pol2N"), TypPole::Cislo, typed}, QDate(2026, 12, 15))),
                  vbVal(QString(shown).replace(QLatin1Char(','), QLatin1Char('.'))));
     }
 
@@ -229,7 +229,7 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QString, text);
         QFETCH(QString, literal);
-        QCOMPARE(HodnotaPole({QStringLiteral("Pol1X"), type, text}, QDate(2026, 12, 15)), literal);
+        QCOMPARE(HodnotaPole({QStringLiteral("Pol1X"), *TypPismene(type.toUpper()), text}, QDate(2026, 12, 15)), literal);
     }
 
     // A new record takes the counter as its key and starts blank: the fields the window
@@ -406,9 +406,9 @@ private Q_SLOTS:
         // Read as the edit window reads it.
         auto read = Db->OpenRecordset(DotazDetailu(QStringLiteral("Inter, Pol1C, Pol2N, Pol3D"), 5));
         UkladanyZaznam r{5, false, 1,
-                         {{QStringLiteral("Pol1C"), QStringLiteral("C"), QStringLiteral("a"), (*read)[1], false},
-                          {QStringLiteral("Pol2N"), QStringLiteral("N"), QStringLiteral("7"), (*read)[2], changed == QLatin1String("Pol2N")},
-                          {QStringLiteral("Pol3D"), QStringLiteral("D"), QString(), (*read)[3], false}},
+                         {{QStringLiteral("Pol1C"), TypPole::Text, QStringLiteral("a"), (*read)[1], false},
+                          {QStringLiteral("Pol2N"), TypPole::Cislo, QStringLiteral("7"), (*read)[2], changed == QLatin1String("Pol2N")},
+                          {QStringLiteral("Pol3D"), TypPole::Datum, QString(), (*read)[3], false}},
                          QStringLiteral("nová"), (*read)[4], changed == QLatin1String("Poznamka")};
         read.reset();
         {

@@ -169,7 +169,7 @@ private Q_SLOTS:
         QStringList captions, tags;
         for (size_t i = 1; i < w.cmb.size(); ++i) {
             captions << w.lbl[i]->text();
-            tags << w.cmb[i]->property("Tag").toString();
+            tags << Pismeno(w.cmb[i]->Typ());
         }
         QCOMPARE(captions, (QStringList{"Název", "Cena", "Vydáno"}));
         QCOMPARE(tags, (QStringList{"C", "N", "D"}));

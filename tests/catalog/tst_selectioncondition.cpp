@@ -15,17 +15,17 @@ namespace {
 // Pol1C), Cena (number, Pol2N) and Vydáno (date, Pol3D).
 std::vector<RadekVyberu> rows(const QString &text, const QString &number, const QString &date)
 {
-    return {{text, QStringLiteral("C"), QStringLiteral("Pol1C")},
-            {number, QStringLiteral("N"), QStringLiteral("Pol2N")},
-            {date, QStringLiteral("D"), QStringLiteral("Pol3D")}};
+    return {{text, TypPole::Text, QStringLiteral("Pol1C")},
+            {number, TypPole::Cislo, QStringLiteral("Pol2N")},
+            {date, TypPole::Datum, QStringLiteral("Pol3D")}};
 }
 
 std::vector<SloupecPrehledu> columns()
 {
     return {{},
-            {QStringLiteral("Pol1C"), QStringLiteral("Název"), QStringLiteral("L"), QStringLiteral("C")},
-            {QStringLiteral("Pol2N"), QStringLiteral("Cena"), QStringLiteral("R"), QStringLiteral("N")},
-            {QStringLiteral("Pol3D"), QStringLiteral("Vydáno"), QStringLiteral("C"), QStringLiteral("D")}};
+            {QStringLiteral("Pol1C"), QStringLiteral("Název"), QStringLiteral("L"), TypPole::Text},
+            {QStringLiteral("Pol2N"), QStringLiteral("Cena"), QStringLiteral("R"), TypPole::Cislo},
+            {QStringLiteral("Pol3D"), QStringLiteral("Vydáno"), QStringLiteral("C"), TypPole::Datum}};
 }
 
 // A refusal as one text: "343@1 ,,", "342@2", "97@3"; empty for none.
@@ -246,9 +246,9 @@ private Q_SLOTS:
     // A column that is no field of the catalog never reaches the statement.
     void foreignColumn()
     {
-        const std::vector<RadekVyberu> r{{QStringLiteral("a"), QStringLiteral("C"), QStringLiteral("Pol1C; drop table Katalog")},
-                                         {QStringLiteral("b"), QStringLiteral("C"), QStringLiteral("Pol31C")},
-                                         {QStringLiteral("c"), QStringLiteral("C"), QStringLiteral("pol30c")}};
+        const std::vector<RadekVyberu> r{{QStringLiteral("a"), TypPole::Text, QStringLiteral("Pol1C; drop table Katalog")},
+                                         {QStringLiteral("b"), TypPole::Text, QStringLiteral("Pol31C")},
+                                         {QStringLiteral("c"), TypPole::Text, QStringLiteral("pol30c")}};
         QCOMPARE(SestavPodminku(r).Podminka, QStringLiteral("Katalog.pol30c in ('c')"));
     }
 
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QFETCH(Variant, value);
         QFETCH(QString, type);
         QFETCH(QString, item);
-        QCOMPARE(PolozkaSeznamuVyberu(value, type), item);
+        QCOMPARE(PolozkaSeznamuVyberu(value, *TypPismene(type)), item);
     }
 
     // What the conditions select when the layer runs them behind the section's filter.
@@ -392,7 +392,7 @@ private Q_SLOTS:
         const auto values = [](const QString &sql, const QString &type) {
             QStringList items;
             for (auto rs = Db->OpenRecordset(sql); !rs->Eof(); rs->MoveNext())
-                items << PolozkaSeznamuVyberu((*rs)[0], type);
+                items << PolozkaSeznamuVyberu((*rs)[0], *TypPismene(type));
             return items;
         };
         QCOMPARE(values(DotazSeznamuVyberu(1, c[3], QStringLiteral("Katalog.pol2n>=10")), QStringLiteral("D")),
