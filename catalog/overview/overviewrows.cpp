@@ -216,13 +216,9 @@ void frmPrehled::endRows()
             continue;
         bool belongs = false;
         try {
-            belongs = Db->OpenRecordset(QStringLiteral("select count(*)") + m_dotaz.Odkud + QStringLiteral(" AND Inter=")
-                                            + QString::number(it.key()),
-                                        dao::dbOpenForwardOnly)
-                          ->Fields(0)
-                          .Value()
-                          .toLong()
-                      > 0;
+            PrikazPrehledu record = m_dotaz.Prikaz;
+            record.Zaznam = it.key();
+            belongs = Db->OpenRecordset(record.Count(), dao::dbOpenForwardOnly)->Fields(0).Value().toLong() > 0;
         } catch (const VbError &) {
             // the catalog locked just now: the row shows with the next load
         }
