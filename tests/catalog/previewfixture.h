@@ -104,6 +104,7 @@ inline frmPrehled &showOverview()
     frmPrehled &overview = frmPrehled::Form();
     overview.Zobraz();
     overview.NactiData();
+    [] { QVERIFY(overviewAnswered()); }();
     return overview;
 }
 

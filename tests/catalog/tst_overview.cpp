@@ -93,6 +93,7 @@ class TestOverview : public QObject
         frmPrehled &w = frmPrehled::Form();
         w.Zobraz();
         w.NactiData();
+        [] { QVERIFY(overviewAnswered()); }();
         return w;
     }
 
@@ -612,6 +613,7 @@ private Q_SLOTS:
                 if (item->text() == QLatin1String("Knihy"))
                     testsupport::chooseFromMenu(main.mnuKatalog, main.mnuSekce, item);
             [&] { QTRY_VERIFY(PrehledOtevren()); }();
+            [&] { QVERIFY(overviewAnswered()); }();
             return frmPrehled::Loaded();
         };
         frmPrehled *w = startOverview();
