@@ -21,6 +21,7 @@
 #include "records/frmEditace.h"
 #include "records/frmVyber.h"
 #include "records/polebox.h"
+#include "benchraw.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -48,74 +49,7 @@ constexpr size_t kNazev = 1, kRok = 5, kNakup = 8, kTisic = 11, kDva = 12;
     std::exit(1);
 }
 
-// ---- the raw API with the same rules the layer registers: LIKE, format and the collation
-
-QString text(sqlite3_value *v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
-void rawLike(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    sqlite3_result_int(ctx, jet::likeMatch(text(argv[1]), text(argv[0])) ? 1 : 0);
-}
-
-void rawFormat(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    Variant value;
-    switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL: sqlite3_result_null(ctx); return;
-    case SQLITE_INTEGER: case SQLITE_FLOAT: value = Variant(sqlite3_value_double(argv[0])); break;
-    default: value = Variant(text(argv[0]));
-    }
-    const QByteArray out = jet::format(value, text(argv[1])).toString().toUtf8();
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
-}
-
-int rawCollate(void *, int aLen, const void *a, int bLen, const void *b)
-{
-    return jet::collateUtf8(static_cast<const char *>(a), aLen, static_cast<const char *>(b), bLen);
-}
-
-sqlite3 *openRaw(const QString &path, int flags)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(db)));
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rawLike, nullptr, nullptr);
-    sqlite3_create_function(db, "format", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rawFormat, nullptr, nullptr);
-    sqlite3_create_collation(db, jet::kCollationName, SQLITE_UTF8, nullptr, rawCollate);
-    return db;
-}
-
-// Runs a query to its end, each row's fields read as texts; the rows counted.
-double rawQuery(const QString &path, const QString &sql, int *rows)
-{
-    sqlite3 *db = openRaw(path, SQLITE_OPEN_READONLY);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, jet::rewrite(sql).sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(db)));
-    QStringList fields;
-    int n = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        fields.clear();
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            fields << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c));
-        ++n;
-    }
-    sqlite3_finalize(stmt);
-    const double ms = msSince(t);
-    sqlite3_close(db);
-    *rows = n;
-    return ms;
-}
+// ---- the raw API (benchraw.h) with the delete in one transaction
 
 void rawExec(sqlite3 *db, const QString &sql)
 {
@@ -127,7 +61,7 @@ void rawExec(sqlite3 *db, const QString &sql)
 // The delete's statements in one transaction on the raw API.
 double rawDelete(const QString &path, const QStringList &statements)
 {
-    sqlite3 *db = openRaw(path, SQLITE_OPEN_READWRITE);
+    sqlite3 *db = benchraw::open(path, SQLITE_OPEN_READWRITE);
     QElapsedTimer t;
     t.start();
     rawExec(db, QStringLiteral("begin"));
@@ -254,7 +188,7 @@ int main(int argc, char **argv)
     std::vector<double> rawApply;
     int rawSelected = 0;
     for (int run = 0; run < kRuns; ++run)
-        rawApply.push_back(rawQuery(work, select, &rawSelected));
+        rawApply.push_back(benchraw::queryMs(work, select, &rawSelected));
     if (rawSelected != selected)
         fail(QStringLiteral("the overview shows %1 records, the bare query %2").arg(selected).arg(rawSelected));
     std::printf("selected: %d of %d records by %s\n", selected, records, qPrintable(condition));
@@ -283,7 +217,7 @@ int main(int argc, char **argv)
     std::vector<double> rawDrop;
     int rawItems = 0;
     for (int run = 0; run < kRuns; ++run)
-        rawDrop.push_back(rawQuery(work, listQuery, &rawItems));
+        rawDrop.push_back(benchraw::queryMs(work, listQuery, &rawItems));
     if (items != rawItems)
         fail(QStringLiteral("the list holds %1 values, the bare query %2").arg(items).arg(rawItems));
     std::printf("list_values: %d\n", items);

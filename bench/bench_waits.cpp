@@ -10,10 +10,15 @@
 //   beside std::stable_sort of the keys in hand;
 // - the preview showing a 4000 × 3000 photo after a row change and refitting it after a
 //   resize, beside decoding the photo at the size shown;
+// - the record detail opened on that photo's record until it shows the photo, and the
+//   image viewer opened on it until it shows it whole, beside decoding the photo at the
+//   detail's size and whole;
+// - a switch from the section to a small one and back, through the main window's section
+//   menu, until the overview holds every record of the section switched to;
 // each beside the event loop's own longest wait while it idles for as long (the floor of
 // any wait on this machine), in the same run, at each size asked for.
-// bench_waits [--records N[,N...]] [--only lists,selection,sort,preview]; one figure a
-// line, "name_N: value unit".
+// bench_waits [--records N[,N...]] [--only lists,selection,sort,preview,detail,switch]; one
+// figure a line, "name_N: value unit".
 #include "VarnexEditUni.h"
 #include "benchboxes.h"
 #include "benchraw.h"
@@ -22,14 +27,19 @@
 #include "common/mainframe.h"
 #include "data/currentoverview.h"
 #include "data/infosettings.h"
+#include "data/sections.h"
 #include "data/selectioncondition.h"
 #include "gencatalog.h"
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
+#include "records/frmDetail.h"
 #include "records/frmEditace.h"
+#include "records/frmImg.h"
 #include "records/frmNahled.h"
 #include "records/frmVyber.h"
+#include "records/imagefit.h"
 #include "records/polebox.h"
+#include "system.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,6 +58,7 @@
 #include <cstdlib>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -324,6 +335,19 @@ void key(QWidget *view, int code)
     QCoreApplication::sendEvent(view, &release);
 }
 
+// Decoding the photo at `size` (whole when empty) with Qt alone, in ms.
+double bareDecodeMs(const QString &photo, QSize size)
+{
+    QElapsedTimer t;
+    t.start();
+    QImageReader reader(photo);
+    if (!size.isEmpty())
+        reader.setScaledSize(size);
+    if (reader.read().isNull())
+        fail(QStringLiteral("the photo does not decode"));
+    return msSince(t);
+}
+
 void previewPhoto(const QString &photo, qint64 idle)
 {
     // The photo is the attachment of the grid's second row; the first has none.
@@ -355,20 +379,114 @@ void previewPhoto(const QString &photo, qint64 idle)
         spinUntil([&] { return preview.tabS->count() == 1 && !preview.Nacita(); });
     }
     std::vector<double> decode;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer t;
-        t.start();
-        QImageReader reader(photo);
-        reader.setScaledSize(preview.img->size());
-        if (reader.read().isNull())
-            fail(QStringLiteral("the photo does not decode"));
-        decode.push_back(msSince(t));
-    }
+    for (int run = 0; run < kRuns; ++run)
+        decode.push_back(bareDecodeMs(photo, preview.img->size()));
     figure("preview_photo_row_change_longest_wait", medianOf(rowChange), "ms");
     figure("preview_photo_resize_longest_wait", medianOf(resize), "ms");
     figure("bare_decode_at_shown_size", median(decode), "ms");
     figure("idle_longest_wait", double(idle), "ms");
     frmNahled::Unload();
+}
+
+void sectionSwitch(qint64 idle)
+{
+    // A small second section beside the large one.
+    const qint32 small = VlozSekci(*Ws, *Db, QStringLiteral("Malá"));
+    for (int i = 0; i < 50; ++i)
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Sekce, Pol1c) values (%1, %2, 'Malá %3')")
+                        .arg(g_records + 1000 + i)
+                        .arg(small)
+                        .arg(i));
+    frmMain &main = frmMain::Form();
+    main.NactiSekce();
+    const auto indexOf = [&main](qint32 section) {
+        for (size_t i = 0; i < main.mnuSekceX.size(); ++i)
+            if (main.mnuSekceX[i]->data().toInt() == section)
+                return int(i);
+        fail(QStringLiteral("no menu item of section %1").arg(section));
+    };
+    const auto loaded = [] { return frmPrehled::Loaded() && !frmPrehled::Loaded()->Nacita(); };
+    std::vector<qint64> toSmall, toLarge;
+    for (int run = 0; run < kRuns; ++run) {
+        toSmall.push_back(longestWait([&] { main.mnuSekceX_Click(indexOf(small)); }, loaded));
+        toLarge.push_back(longestWait([&] { main.mnuSekceX_Click(indexOf(1)); }, loaded));
+        if (grid().LiveRows() != g_records)
+            fail(QStringLiteral("the overview shows %1 records, not %2").arg(grid().LiveRows()).arg(g_records));
+    }
+    figure("section_switch_to_small_longest_wait", medianOf(toSmall), "ms");
+    figure("section_switch_to_large_longest_wait", medianOf(toLarge), "ms");
+    figure("idle_longest_wait", double(idle), "ms");
+}
+
+// The longest wait from opening a modal window with `open` until `shown` holds, the
+// window then closed with `close` as soon as it does.
+qint64 modalWait(const std::function<void()> &open, const std::function<bool()> &shown, const std::function<void()> &close)
+{
+    bool seen = false, returned = false;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!seen && shown()) {
+            seen = true;
+            close();
+        }
+    });
+    return longestWait(
+        [&] {
+            poll.start();
+            QTimer::singleShot(0, [&] {
+                open();
+                returned = true;
+            });
+        },
+        [&] { return returned; });
+}
+
+// The label shows its whole picture, at its own size.
+bool showsPicture(const QLabel &img)
+{
+    const QPixmap picture = img.pixmap();
+    return !picture.isNull() && picture.size() == img.size();
+}
+
+void detailAndViewer(const QString &photo, qint64 idle)
+{
+    // The photo is the attachment of the grid's second row.
+    VarnexEditUni &e = grid();
+    Db->Execute(QStringLiteral("delete from Obrazky"));
+    Db->Execute(QStringLiteral("insert into Obrazky (Inter, Poradi, Soubor, Popis) values (") + e.TMatrix(2, 0)
+                + QStringLiteral(", 1, 'velka.jpg', 'Velká')"));
+    const qint32 key = e.TMatrix(2, 0).toInt();
+    std::vector<qint64> detail, viewer;
+    for (int run = 0; run < kRuns; ++run) {
+        detail.push_back(modalWait([&] { frmDetail::Zobraz(key); },
+                                   [] {
+                                       const frmDetail *w = frmDetail::Loaded();
+                                       return w && w->isVisible() && showsPicture(*w->img);
+                                   },
+                                   [] { frmDetail::Loaded()->close(); }));
+        viewer.push_back(modalWait([] { frmImg::LoadForm(QStringLiteral("velka.jpg")); },
+                                   [] {
+                                       const frmImg *w = frmImg::Loaded();
+                                       return w && w->isVisible() && showsPicture(*w->img);
+                                   },
+                                   [] { frmImg::Loaded()->close(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const std::optional<QSize> size = VelikostObrazku(photo);
+    if (!size)
+        fail(QStringLiteral("the photo has no size"));
+    const QSize inDetail = VPixelech(UmistiVDetailu(QSize(sys::toTwips(size->width()), sys::toTwips(size->height())))).size();
+    std::vector<double> decodeDetail, decodeWhole;
+    for (int run = 0; run < kRuns; ++run) {
+        decodeDetail.push_back(bareDecodeMs(photo, inDetail));
+        decodeWhole.push_back(bareDecodeMs(photo, QSize()));
+    }
+    figure("detail_photo_open_longest_wait", medianOf(detail), "ms");
+    figure("viewer_photo_open_longest_wait", medianOf(viewer), "ms");
+    figure("bare_decode_at_detail_size", median(decodeDetail), "ms");
+    figure("bare_decode_whole", median(decodeWhole), "ms");
+    figure("idle_longest_wait", double(idle), "ms");
 }
 
 void measure(int records)
@@ -410,6 +528,10 @@ void measure(int records)
         numberSort(idle);
     if (wanted("preview"))
         previewPhoto(photo, idle);
+    if (wanted("detail"))
+        detailAndViewer(photo, idle);
+    if (wanted("switch"))
+        sectionSwitch(idle);
 
     frmPrehled::Unload();
     frmMain::Unload();

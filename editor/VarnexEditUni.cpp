@@ -1,6 +1,8 @@
 #include "VarnexEditUni.h"
 
+#include "columnlayouts.h"
 #include "grid.h"
+#include "gridsorter.h"
 #include "gridmodel.h"
 #include "libroutines.h"
 #include "placing.h"
@@ -29,6 +31,10 @@ VarnexEditUni::VarnexEditUni(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VarnexEditUni"));
     createChildren();
+    m_layouts = std::make_unique<tabulix::ColumnLayouts>(*this, m_db);
+    m_sorter = std::make_unique<tabulix::GridSorter>(
+        this, flg, m_report, [this](int column) { return typeLetter(column); }, [this] { return Editing(); });
+    connect(m_sorter.get(), &tabulix::GridSorter::currentRecordMoved, this, [this] { Q_EMIT RowChange(); });
     createMenus();
     connectGrid();
     startUp();
@@ -39,12 +45,8 @@ VarnexEditUni::VarnexEditUni(QWidget *parent) : QWidget(parent)
 
 VarnexEditUni::~VarnexEditUni()
 {
-    dropSorts();
-    // The widths the user left behind; the grid is still alive here. When the host
-    // window has closed for good they were written then, while its database was open.
-    const bool closed = m_writtenAtClose && m_hostWindow && !m_hostWindow->isVisible();
-    if (!closed)
-        writeLayout();
+    m_sorter->drop();
+    m_layouts->controlEnds();
 }
 
 void VarnexEditUni::createChildren()
@@ -194,23 +196,48 @@ void VarnexEditUni::WhereText(const QString &value)
     placeStrip();
 }
 
-void VarnexEditUni::SortCol(const bool &pAsc, const qint32 &value)
+// --- sorting ---
+
+void VarnexEditUni::SortCol(const bool &pAsc, const qint32 &value) { m_sorter->setColumn(value, pAsc); }
+qint32 VarnexEditUni::SortCol(const bool &) const { return m_sorter->column(); }
+bool VarnexEditUni::Sorting() const { return m_sorter->busy(); }
+qint32 VarnexEditUni::BackgroundSortRows() { return tabulix::GridSorter::backgroundRows(); }
+void VarnexEditUni::BackgroundSortRows(const qint32 &rows) { tabulix::GridSorter::setBackgroundRows(rows); }
+double VarnexEditUni::CellNumber(QStringView text) { return tabulix::cellNumber(text); }
+
+void VarnexEditUni::SortFlg(const qint32 &SortCol)
 {
-    // The host's word outlasts the sorts it was written after, however late they end.
-    if (m_sortJob)
-        m_sortRunning.keepMarks = true;
-    for (SortRequest &request : m_sortQueue)
-        request.keepMarks = true;
-    m_SortCol = value;
-    m_SortAsc = pAsc;
+    if (SortCol < 0) {
+        // Again by the remembered column and direction; the user's column stays current.
+        m_sorter->again();
+        return;
+    }
+    flg->setCol(SortCol);
+    flg->setColSel(SortCol);
+    m_sorter->toggle(SortCol);
 }
 
-qint32 VarnexEditUni::SortCol(const bool &) const { return m_SortCol; }
+void VarnexEditUni::sortFromMenu(bool ascending)
+{
+    const int col = m_popupCol;
+    flg->setCol(col);
+    flg->setColSel(col);
+    m_sorter->sort(col, ascending);
+}
 
 void VarnexEditUni::GridName(const QString &value)
 {
     m_GridName = value;
-    m_GridNameWork = value;
+    m_layouts->setGivenName(value);
+}
+
+QString VarnexEditUni::GridNameWork() const { return m_layouts->workName(); }
+const ColumnTable &VarnexEditUni::PoleDefault() const { return m_layouts->PoleDefault; }
+ColumnTable &VarnexEditUni::PoleZmen() { return m_layouts->PoleZmen; }
+
+void VarnexEditUni::SetData(dao::Database *db)
+{
+    m_db.set(db);
 }
 
 void VarnexEditUni::SetRecords(const QString &text)
@@ -274,7 +301,7 @@ Variant VarnexEditUni::Clear()
     // An edit still open belongs to rows that are going, and so does a sort under way:
     // the rows loaded next stand in the order they come in.
     ++m_fillGeneration;
-    dropSorts();
+    m_sorter->drop();
     closeEditors();
     flg->setRows(2);
     flg->setRowHeight(0, DataRowHeight);
@@ -288,7 +315,7 @@ Variant VarnexEditUni::Clear()
 Variant VarnexEditUni::Init(const qint32 &pCols, const qint32 &pFixedCols)
 {
     ++m_fillGeneration;
-    dropSorts();
+    m_sorter->drop();
     closeEditors();
     flg->setRows(2);
     flg->setRowHeight(0, DataRowHeight);
@@ -314,7 +341,7 @@ bool VarnexEditUni::LiveRow(const qint32 &pRow) const
 
 QString VarnexEditUni::HostCaption() const
 {
-    const QWidget *host = hostWindow();
+    const QWidget *host = tabulix::hostWindowOf(this);
     return host ? host->windowTitle() : QString();
 }
 

@@ -2,13 +2,14 @@
 
 #include "codelists.h"
 #include "columntable.h"
+#include "editstate.h"
+#include "hostdatabase.h"
 #include "selection.h"
 #include "tabulix_global.h"
 #include "variant.h"
 
 #include <QFont>
 #include <QPixmap>
-#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 #include <memory>
@@ -25,7 +26,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 namespace dao { class Database; }
-namespace tabulix { class SortJob; }
+namespace tabulix { class ColumnLayouts; class GridSorter; }
 
 // The grid's merge settings.
 enum VeMerge : int {
@@ -194,13 +195,13 @@ public:
     // --- for the library's own dialogs and tests ---
     FlexGrid *grid() const { return flg; }
     const ColumnTable &Atributy() const { return m_Atributy; }
-    const ColumnTable &PoleDefault() const { return m_PoleDefault; }
-    ColumnTable &PoleZmen() { return m_PoleZmen; }
+    const ColumnTable &PoleDefault() const;
+    ColumnTable &PoleZmen();
     const CodeLists &CodeListTables() const { return m_codeLists; }
     QMenu *PopupFce() const { return Popup_Fce; }
     QMenu *PopupRecord() const { return Popup_Record; }
     // The working grid name, under which the layout is kept.
-    QString GridNameWork() const { return m_GridNameWork; }
+    QString GridNameWork() const;
     // The live data rows (not the placeholder of an empty grid, not deleted rows).
     qint32 LiveRows() const;
     // Whether a data row is live: neither deleted nor the placeholder.
@@ -270,22 +271,15 @@ private:
     // the buttons (those that show; in update mode their places), none over another.
     void placeStrip();
     void layOutIfPending();
-    QWidget *hostWindow() const;
     // The host's database while it is alive and open, else null.
-    dao::Database *database() const;
+    dao::Database *database() const { return m_db.get(); }
     void refreshSeparatorM2();
-    // The column chooser, and its saved layout applied to the grid by the columns' names.
+    // The column chooser; a layout it stored and the grid took is the host's to hear of.
     void mnuSHcol_Click();
-    void applyChosenLayout();
     void refreshCounter();
-    void readLayout(int column);
-    void writeLayout();
-    void settleGridName();
-    QString layoutGridName();
     bool isCheckColumn(int column) const;
     void setCheckCell(int row, int column, bool hideText);
     void markCells(int firstRow, int lastRow, int column);
-    void watchHostWindow();
 
     // in-cell editing
     void connectGrid();
@@ -337,41 +331,20 @@ private:
     void moveRowBy(int step);
     void moveCell(int row, int col);
     void moveQuietly(int row, int col);
-    int visibleRowFrom(int row, int step) const;
     int shownColumnFrom(int col) const;
     bool rowHidden(int row) const;
     int stateColumn() const { return Cols() - 1; }
 
-    // sorting
-    // A sort asked for: by a column clicked (the direction turns on the same column), by
-    // a column in the direction given (the function menu) or again by the remembered one.
-    struct SortRequest {
-        enum Kind { Toggle, Given, Again } kind = Again;
-        int col = -1;
-        bool ascending = true;
-        bool keepMarks = false;   // the host wrote the sort marks after asking
-    };
+    // sorting: the function menu's items sort the column under the mouse
     void sortFromMenu(bool ascending);
-    void requestSort(SortRequest request);
-    void runSort(SortRequest request);
-    // Sorts the resolved request now or starts its job.
-    void sortResolved(const SortRequest &request);
-    void startSortJob(const SortRequest &request);
-    void takeSortTexts(const std::weak_ptr<tabulix::SortJob> &which);
-    bool sortMayLand() const;
-    void sortJobDone(const std::weak_ptr<tabulix::SortJob> &done);
-    // The order in the grid (positions of the data rows; none when the column's type
-    // sorts nothing), and what the request leaves in the marks and the current cell.
-    void finishSort(const SortRequest &request, const std::vector<int> *positions);
-    // The sort under way and those waiting are of rows that go (a refill, the end).
-    void dropSorts();
-    QString currentRowText() const;
-    void reportRecordMoved(const QString &before);
 
     // rows
     bool editSettled();
     bool appendRow(const QString &text);
     void removeUnsavedRow(int row);
+    // After a delete: the rows never saved taken from the grid, and the cursor on the
+    // shown row nearest the current one, in its column.
+    void removeUnsavedRows(const std::vector<int> &unsaved, int keepRow, int keepCol);
 
     // child controls, by their design names
     FlexGrid *flg = nullptr;
@@ -397,20 +370,11 @@ private:
     QString m_AddString;
     bool m_AddError = false;
     QString m_GridName;      // as the host gave it
-    QString m_GridNameWork;  // the name the layout is kept under
     QString m_UserName;
     QString m_Where;
     QString m_WhereRep;
-    qint32 m_SortCol = 0;
-    bool m_SortAsc = false;
-    // The sort under way (taking the column's texts, then on a worker thread), what it
-    // was asked (its column and direction resolved), and the grid's changes when it took
-    // the texts: an order of rows that have changed since is worked out again.
-    std::shared_ptr<tabulix::SortJob> m_sortJob;
-    SortRequest m_sortRunning;
-    quint64 m_sortChanges = 0;
-    std::vector<SortRequest> m_sortQueue;   // asked while a job ran, in their order
-    bool m_sortCursor = false;              // the wait pointer is the sort's
+    // The sorts, with the remembered sort column and direction.
+    std::unique_ptr<tabulix::GridSorter> m_sorter;
     // the cell under the mouse at the last press, on which the popup menus act
     qint32 m_popupRow = 0, m_popupCol = 0;
     // The readable text of the selection built through the function menu (without its
@@ -421,29 +385,19 @@ private:
     qint32 m_RecordSetRows = 0;
     bool m_IsChanged = false;
     qint16 m_FirstCol = 0;
-    dao::Database *m_db = nullptr;
-    std::weak_ptr<const void> m_dbLife;  // expires when the host's database is destroyed
-    qint32 m_savedRow = 0, m_savedCol = 0;
+    HostDatabase m_db;
     bool m_placeholder = false;  // row 1 is the empty placeholder left by Clear
     std::vector<int> m_checkColumns;  // the type Z columns
-    QPointer<QWidget> m_hostWindow;
-    bool m_writtenAtClose = false;  // the host window closed and the layout was written then
 
     ColumnTable m_Atributy{8};
-    ColumnTable m_PoleDefault{4};
-    ColumnTable m_PoleZmen{4};
+    // The column layouts kept for the user, with the host's definitions and the layout in force.
+    std::unique_ptr<tabulix::ColumnLayouts> m_layouts;
     CodeLists m_codeLists;
 
-    // the edit in progress: its cell and that cell's background before the edit
-    int m_editRow = 0, m_editCol = 0, m_editBack = 0;
-    bool m_committing = false;
-    bool m_refused = false;        // a refused text waits in the editor for the user
+    CellEdit m_edit;
     // Counts the refills of the grid (Clear, Init, a new column count): a row or column
     // remembered across a host event is stale once it has moved on.
     quint64 m_fillGeneration = 0;
-    // the cell last reported through RowChange and ColChange
-    int m_lastRow = 0, m_lastCol = 0;
-    int m_quiet = 0;               // internal moves: the reported cell follows, no events
-    bool m_holdCellEvents = false; // a move in two steps reports once, at its end
+    CellReport m_report;
     bool m_fillStyleByHost = false;
 };

@@ -4,6 +4,7 @@
 #include "VarnexEditUni.h"
 
 #include "grid.h"
+#include "gridsorter.h"
 #include "libroutines.h"
 #include "system.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -20,6 +22,79 @@ constexpr int KeyBackspace = 8, KeyEnter = 13, KeyEsc = 27, KeySpace = 32, KeyDe
 constexpr int KeyArrowLeft = 37, KeyArrowUp = 38, KeyArrowRight = 39, KeyArrowDown = 40;
 constexpr int KeyPageUp = 33, KeyPageDown = 34, KeyEnd = 35, KeyHome = 36;
 constexpr int ShiftMask = 1, CtrlMask = 2, AltMask = 4;
+
+// The next shown data row from `row` on in the direction of step; -1 when there is none.
+int visibleRowFrom(const FlexGrid &grid, int row, int step)
+{
+    for (int r = row + step; r >= grid.FixedRows() && r < grid.Rows(); r += step)
+        if (!grid.RowHidden(r))
+            return r;
+    return -1;
+}
+
+struct Cell {
+    int row;
+    int col;
+};
+
+// Where a moving key takes the cursor from the current cell: deleted rows and hidden
+// columns (the key column among them) are stepped over, which the grid itself would land
+// on. None for a key that moves nothing; a row or column of -1 where there is none.
+std::optional<Cell> cellAfterKey(const FlexGrid &grid, int key, bool ctrl)
+{
+    const int row = grid.Row();
+    const int col = grid.Col();
+    // The first and the last shown column of a row, in the direction of step.
+    const auto shownColumn = [&grid](int from, int step) {
+        for (int c = from; c >= grid.FixedCols() && c < grid.Cols(); c += step)
+            if (grid.ColWidth(c) >= 1)
+                return c;
+        return -1;
+    };
+    // A shown row at or beyond target in the direction of step, else the nearest one back.
+    const auto shownRow = [&grid](int target, int step) {
+        target = std::clamp(target, grid.FixedRows(), grid.Rows() - 1);
+        if (!grid.RowHidden(target))
+            return target;
+        const int beyond = visibleRowFrom(grid, target, step);
+        return beyond > 0 ? beyond : visibleRowFrom(grid, target, -step);
+    };
+    switch (key) {
+    case KeyArrowUp:
+    case KeyArrowDown:
+        return Cell{visibleRowFrom(grid, row, key == KeyArrowUp ? -1 : 1), col};
+    case KeyArrowLeft:
+    case KeyArrowRight: {
+        const int step = key == KeyArrowLeft ? -1 : 1;
+        return Cell{row, shownColumn(col + step, step)};
+    }
+    case KeyPageUp:
+    case KeyPageDown: {
+        // A page is the span of the rows the view shows, as the grid counts it.
+        int first = -1, last = -1;
+        for (int r = grid.TopRow(); r < grid.Rows(); ++r) {
+            if (grid.RowHidden(r))
+                continue;
+            if (!grid.RowIsVisible(r))
+                break;
+            if (first < 0)
+                first = r;
+            last = r;
+        }
+        const int page = std::max(1, last - first);
+        const int step = key == KeyPageUp ? -1 : 1;
+        return Cell{shownRow(row + step * page, step), col};
+    }
+    case KeyHome:
+    case KeyEnd: {
+        const int step = key == KeyHome ? 1 : -1;
+        const int nextCol = shownColumn(step > 0 ? grid.FixedCols() : grid.Cols() - 1, step);
+        return Cell{ctrl ? shownRow(step > 0 ? grid.FixedRows() : grid.Rows() - 1, step) : row, nextCol};
+    }
+    default:
+        return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -47,14 +122,6 @@ void VarnexEditUni::connectGrid()
         cmbEdit->lineEdit()->installEventFilter(this);
 }
 
-int VarnexEditUni::visibleRowFrom(int row, int step) const
-{
-    for (int r = row + step; r >= flg->FixedRows() && r < flg->Rows(); r += step)
-        if (!rowHidden(r))
-            return r;
-    return -1;
-}
-
 int VarnexEditUni::shownColumnFrom(int col) const
 {
     for (int c = std::max(col, 0); c < flg->Cols(); ++c)
@@ -65,21 +132,22 @@ int VarnexEditUni::shownColumnFrom(int col) const
 
 void VarnexEditUni::moveQuietly(int row, int col)
 {
-    ++m_quiet;
-    flg->setRow(row);
-    flg->setCol(col);
-    --m_quiet;
-    m_lastRow = flg->Row();
-    m_lastCol = flg->Col();
+    {
+        const QuietMoves quiet(m_report);
+        flg->setRow(row);
+        flg->setCol(col);
+    }
+    m_report.row = flg->Row();
+    m_report.col = flg->Col();
 }
 
 void VarnexEditUni::moveCell(int row, int col)
 {
     // One move, reported once, however many steps the grid takes for it.
-    m_holdCellEvents = true;
+    m_report.held = true;
     flg->setRow(row);
     flg->setCol(col);
-    m_holdCellEvents = false;
+    m_report.held = false;
     gridRowColChange();
     flg->ScrollIntoView(row, col);
 }
@@ -94,14 +162,14 @@ void VarnexEditUni::moveToNextCell()
             return;
         }
     }
-    const int next = visibleRowFrom(row, 1);
+    const int next = visibleRowFrom(*flg, row, 1);
     if (next > 0)
         moveCell(next, shownColumnFrom(m_FirstCol));
 }
 
 void VarnexEditUni::moveRowBy(int step)
 {
-    const int next = visibleRowFrom(flg->Row(), step);
+    const int next = visibleRowFrom(*flg, flg->Row(), step);
     if (next > 0)
         moveCell(next, flg->Col());
 }
@@ -172,7 +240,7 @@ void VarnexEditUni::gridKeyTyped(char32_t KeyAscii)
 void VarnexEditUni::seekInSortColumn()
 {
     const QString seek = lblSeek->text();
-    const int col = m_SortCol;
+    const int col = m_sorter->column();
     flg->setRedraw(false);
     if (col >= 0 && col < flg->Cols()) {
         for (int r = 1; r < flg->Rows(); ++r) {
@@ -219,7 +287,7 @@ void VarnexEditUni::gridKeyDown(int &KeyCode, int &Shift)
     if ((Shift & ShiftMask) != 0) {
         if ((Shift & CtrlMask) != 0 || (KeyCode != KeyArrowUp && KeyCode != KeyArrowDown))
             return;
-        const int next = visibleRowFrom(flg->RowSel(), KeyCode == KeyArrowUp ? -1 : 1);
+        const int next = visibleRowFrom(*flg, flg->RowSel(), KeyCode == KeyArrowUp ? -1 : 1);
         KeyCode = 0;
         if (next > 0) {
             flg->setRowSel(next);
@@ -227,71 +295,16 @@ void VarnexEditUni::gridKeyDown(int &KeyCode, int &Shift)
         }
         return;
     }
-    // The moving keys step over deleted rows and hidden columns (the key column among
-    // them), which the grid itself would land on. Shift with the other keys extends the
-    // marked range as the grid does.
+    // The moving keys step over deleted rows and hidden columns; Shift with the other
+    // keys extends the marked range as the grid does.
     const int row = flg->Row();
     const int col = flg->Col();
-    // The first and the last shown column of a row, in the direction of step.
-    const auto shownColumn = [this](int from, int step) {
-        for (int c = from; c >= flg->FixedCols() && c < flg->Cols(); c += step)
-            if (flg->ColWidth(c) >= 1)
-                return c;
-        return -1;
-    };
-    // A shown row at or beyond target in the direction of step, else the nearest one back.
-    const auto shownRow = [this](int target, int step) {
-        target = std::clamp(target, flg->FixedRows(), flg->Rows() - 1);
-        if (!rowHidden(target))
-            return target;
-        const int beyond = visibleRowFrom(target, step);
-        return beyond > 0 ? beyond : visibleRowFrom(target, -step);
-    };
-    const bool ctrl = (Shift & CtrlMask) != 0;
-    int nextRow = row, nextCol = col;
-    switch (KeyCode) {
-    case KeyArrowUp:
-    case KeyArrowDown:
-        nextRow = visibleRowFrom(row, KeyCode == KeyArrowUp ? -1 : 1);
-        break;
-    case KeyArrowLeft:
-    case KeyArrowRight: {
-        const int step = KeyCode == KeyArrowLeft ? -1 : 1;
-        nextCol = shownColumn(col + step, step);
-        break;
-    }
-    case KeyPageUp:
-    case KeyPageDown: {
-        // A page is the span of the rows the view shows, as the grid counts it.
-        int first = -1, last = -1;
-        for (int r = flg->TopRow(); r < flg->Rows(); ++r) {
-            if (rowHidden(r))
-                continue;
-            if (!flg->RowIsVisible(r))
-                break;
-            if (first < 0)
-                first = r;
-            last = r;
-        }
-        const int page = std::max(1, last - first);
-        const int step = KeyCode == KeyPageUp ? -1 : 1;
-        nextRow = shownRow(row + step * page, step);
-        break;
-    }
-    case KeyHome:
-    case KeyEnd: {
-        const int step = KeyCode == KeyHome ? 1 : -1;
-        nextCol = shownColumn(step > 0 ? flg->FixedCols() : flg->Cols() - 1, step);
-        if (ctrl)
-            nextRow = shownRow(step > 0 ? flg->FixedRows() : flg->Rows() - 1, step);
-        break;
-    }
-    default:
+    const std::optional<Cell> next = cellAfterKey(*flg, KeyCode, (Shift & CtrlMask) != 0);
+    if (!next)
         return;
-    }
     KeyCode = 0;
-    if (nextRow > 0 && nextCol >= 0 && (nextRow != row || nextCol != col))
-        moveCell(nextRow, nextCol);
+    if (next->row > 0 && next->col >= 0 && (next->row != row || next->col != col))
+        moveCell(next->row, next->col);
     else
         flg->ScrollIntoView(row, col);
 }
@@ -325,7 +338,7 @@ void VarnexEditUni::gridMouseUp(int Button, int Shift, float x, float y)
     const int rows = flg->Rows();
     // Sizing a column by its header's border leaves the current cell where it was.
     if (rows > flg->FixedRows() && Button == 1 && flg->MouseRow() == 0 && !flg->MouseSized()) {
-        const int first = visibleRowFrom(0, 1) > 0 ? visibleRowFrom(0, 1) : flg->FixedRows();
+        const int first = visibleRowFrom(*flg, 0, 1) > 0 ? visibleRowFrom(*flg, 0, 1) : flg->FixedRows();
         const int col = flg->MouseCol() < flg->FixedCols() ? flg->FixedCols() : flg->Col();
         if (col < flg->Cols())
             moveCell(first, col);
@@ -341,21 +354,21 @@ void VarnexEditUni::gridMouseUp(int Button, int Shift, float x, float y)
 
 void VarnexEditUni::gridRowColChange()
 {
-    if (m_holdCellEvents)
+    if (m_report.held)
         return;
     const int row = flg->Row();
     const int col = flg->Col();
-    if (m_quiet > 0) {
-        m_lastRow = row;
-        m_lastCol = col;
+    if (m_report.quiet > 0) {
+        m_report.row = row;
+        m_report.col = col;
         return;
     }
-    if (row == m_lastRow && col == m_lastCol)
+    if (row == m_report.row && col == m_report.col)
         return;
-    const bool rowChanged = row != m_lastRow;
-    const bool colChanged = col != m_lastCol;
-    m_lastRow = row;
-    m_lastCol = col;
+    const bool rowChanged = row != m_report.row;
+    const bool colChanged = col != m_report.col;
+    m_report.row = row;
+    m_report.col = col;
     if (rowChanged && colChanged)
         Q_EMIT RowColChange();
     if (rowChanged)

@@ -3,7 +3,9 @@
 #include "system.h"
 #include "vberror.h"
 
+#include "columnlayouts.h"
 #include "grid.h"
+#include "gridsorter.h"
 
 #include <QFontMetrics>
 
@@ -70,41 +72,7 @@ Variant VarnexEditUni::SetCol(const qint32 &pIndex, const QString &pCaption, con
         if (letter(m_Atributy(AttrType, i)) == QLatin1String("Z"))
             m_checkColumns.push_back(i);
 
-    // From here on nothing reaches the host: a missing database, table or row only
-    // leaves the host's definition in place.
-    if (m_Edited != 2 || objectName() == QLatin1String(ChooserInstanceName))
-        return {};
-    try {
-        m_PoleDefault.Resize(pIndex);
-        m_PoleDefault(LayData, pIndex) = pData;
-        m_PoleDefault(LayWidth, pIndex) = qint16(width);
-        m_PoleDefault(LayCaption, pIndex) = pCaption;
-        m_PoleDefault(LayAlign, pIndex) = m_Atributy(AttrAlign, pIndex);
-    } catch (const VbError &) {
-        // a column beyond the attributes: there is no default to keep for it
-    }
-    readLayout(pIndex);
-    try {
-        if (check) {
-            m_Atributy(AttrAlign, pIndex) = QStringLiteral("L");
-            flg->setColAlignment(pIndex, flex::AlignLeftBottom);
-        }
-        QString shown = letter(m_Atributy(AttrAlign, pIndex));
-        if (shown != QLatin1String("N") && shown != QLatin1String("S") && !check) {
-            switch (flg->ColAlignment(pIndex)) {
-            case flex::AlignCenterCenter: shown = QStringLiteral("C"); break;
-            case flex::AlignRightCenter: shown = QStringLiteral("R"); break;
-            default: shown = QStringLiteral("L"); break;
-            }
-        }
-        m_PoleZmen.Resize(pIndex);
-        m_PoleZmen(LayData, pIndex) = pData;
-        m_PoleZmen(LayWidth, pIndex) = flg->ColWidth(pIndex);
-        m_PoleZmen(LayCaption, pIndex) = flg->TextMatrix(0, pIndex);
-        m_PoleZmen(LayAlign, pIndex) = shown;
-    } catch (const VbError &) {
-        // a column beyond the grid or its attributes: nothing shown to keep
-    }
+    m_layouts->defineColumn(pIndex, pData, width, pCaption);
     return {};
 }
 
@@ -122,7 +90,7 @@ qint32 VarnexEditUni::Cols() const { return flg->Cols(); }
 void VarnexEditUni::Cols(const qint32 &value)
 {
     ++m_fillGeneration;
-    dropSorts();
+    m_sorter->drop();
     flg->setCols(value);
     m_codeLists.ResetItems(value);
 }

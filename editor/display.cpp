@@ -2,6 +2,7 @@
 // placing of the grid, buttons and labels.
 #include "VarnexEditUni.h"
 
+#include "columnlayouts.h"
 #include "grid.h"
 #include "libroutines.h"
 #include "placing.h"
@@ -89,13 +90,12 @@ bool VarnexEditUni::isCheckColumn(int column) const
 
 void VarnexEditUni::setCheckCell(int row, int column, bool hideText)
 {
-    m_savedRow = row;
-    m_savedCol = column;
     // Moves made to dress a cell are no moves of the user's: no cell events for them.
-    ++m_quiet;
-    flg->setRow(row);
-    flg->setCol(column);
-    --m_quiet;
+    {
+        const QuietMoves quiet(m_report);
+        flg->setRow(row);
+        flg->setCol(column);
+    }
     // The mark belongs to this cell alone: with whole-selection fill and whole-row
     // selection the grid would give it to every cell of the row.
     const int fill = flg->FillStyle();
@@ -136,10 +136,11 @@ void VarnexEditUni::markCells(int firstRow, int lastRow, int column)
     const int col = flg->Col();
     for (int r = firstRow; r <= lastRow; ++r)
         setCheckCell(r, column, false);
-    ++m_quiet;
-    flg->setRow(row);
-    flg->setCol(col);
-    --m_quiet;
+    {
+        const QuietMoves quiet(m_report);
+        flg->setRow(row);
+        flg->setCol(col);
+    }
     if (m_Edited == 2) {
         flg->setFocusRect(flex::FocusNone);
         flg->setFillStyle(flex::FillSingle);
@@ -207,7 +208,7 @@ void VarnexEditUni::layOut()
     place(cmdAdd, leftOf(flg), buttonTop);
     place(cmdDel, leftOf(cmdAdd) + widthOf(cmdAdd) + 150, buttonTop);
     placeStrip();
-    settleGridName();
+    m_layouts->settleName();
 }
 
 void VarnexEditUni::placeStrip()
@@ -250,5 +251,5 @@ void VarnexEditUni::placeStrip()
 void VarnexEditUni::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    watchHostWindow();
+    m_layouts->watchHost();
 }

@@ -44,6 +44,21 @@ private:
     int m_fill;
 };
 
+// The text a cell of the type keeps of what was typed: a number in the column's format,
+// a date in the editor's form (nothing for no date), a code list's value as chosen.
+// None for a date the calendar refuses.
+std::optional<QString> cellText(const QString &typed, const QString &type, const QString &format, bool codeList)
+{
+    if (type == QLatin1String("N"))
+        return tabulix::numberEntry(typed, format);
+    if (type != QLatin1String("D") || codeList)
+        return typed;
+    const std::optional<QDate> date = tabulix::dateEntry(typed);
+    if (!date)
+        return std::nullopt;
+    return date->isValid() ? date->toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
 int editorKeyCode(int qtKey)
 {
     switch (qtKey) {
@@ -100,7 +115,7 @@ bool VarnexEditUni::writesCell(int column) const
 
 QString VarnexEditUni::boxValue() const
 {
-    const int maxLen = m_codeLists.MaxLen(m_editCol);
+    const int maxLen = m_codeLists.MaxLen(m_edit.col);
     const QString value = cmbEdit->currentText();
     return maxLen > 0 ? tabulix::LeftWhole(value, maxLen) : value;
 }
@@ -127,11 +142,11 @@ void VarnexEditUni::StartCellEdit(QWidget *editor, char32_t KeyAscii)
     if (!alive || cancel || m_fillGeneration != generation || row >= flg->Rows() || col >= flg->Cols())
         return;
 
-    m_editRow = row;
-    m_editCol = col;
+    m_edit.row = row;
+    m_edit.col = col;
     {
         SingleFill single(flg);
-        m_editBack = flg->CellBackColor();
+        m_edit.back = flg->CellBackColor();
         flg->setCellBackColor(White);
     }
     int limit = 0;
@@ -191,11 +206,11 @@ void VarnexEditUni::closeEditors()
 
 void VarnexEditUni::restoreEditCell()
 {
-    if (m_editRow >= flg->Rows() || m_editCol >= flg->Cols())
+    if (m_edit.row >= flg->Rows() || m_edit.col >= flg->Cols())
         return;
-    moveQuietly(m_editRow, m_editCol);
+    moveQuietly(m_edit.row, m_edit.col);
     SingleFill single(flg);
-    flg->setCellBackColor(m_editBack);
+    flg->setCellBackColor(m_edit.back);
 }
 
 void VarnexEditUni::refuseEntry()
@@ -203,12 +218,12 @@ void VarnexEditUni::refuseEntry()
     // The typed text stays in the open editor for the user to correct. The focus moves
     // that follow (the grid's, the editor's) find the refusal made and stay quiet.
     sys::Beep(0, 0);
-    m_refused = true;
+    m_edit.refused = true;
     QTimer::singleShot(0, this, [this] {
-        m_refused = false;
+        m_edit.refused = false;
         if (!fraTxt->isVisible())
             return;
-        moveQuietly(m_editRow, m_editCol);
+        moveQuietly(m_edit.row, m_edit.col);
         txtEdit->setFocus();
         txtEdit->selectAll();
     });
@@ -234,10 +249,10 @@ bool VarnexEditUni::editOpen(bool codeList) const
 
 void VarnexEditUni::CommitCellEdit(bool mayRefuse)
 {
-    if (m_committing || m_refused)
+    if (m_edit.committing || m_edit.refused)
         return;
-    const int row = m_editRow;
-    const int col = m_editCol;
+    const int row = m_edit.row;
+    const int col = m_edit.col;
     if (row >= flg->Rows() || col >= flg->Cols() || flg->ColWidth(col) < 1)
         return;
     const bool codeList = isCodeListColumn(col);
@@ -250,12 +265,12 @@ void VarnexEditUni::CommitCellEdit(bool mayRefuse)
         closeEditors();
         return;
     }
-    m_committing = true;
+    m_edit.committing = true;
     const QPointer<VarnexEditUni> alive(this);
     // A host's handler may even destroy the control; the flag belongs to a live one.
     const auto done = qScopeGuard([this, alive] {
         if (alive)
-            m_committing = false;
+            m_edit.committing = false;
     });
     // A host's handler may also refill the grid or end the edit: the remembered cell
     // then belongs to other data, and the commit goes no further.
@@ -267,18 +282,14 @@ void VarnexEditUni::CommitCellEdit(bool mayRefuse)
     const QString typed = codeList ? boxValue() : txtEdit->text();
     const QString type = typeLetter(col);
     const bool write = writesCell(col);
-    QString newText = typed;
-    if (write && type == QLatin1String("N")) {
-        newText = tabulix::numberEntry(typed, m_Atributy(AttrFormat, col).toString());
-    } else if (write && type == QLatin1String("D") && !codeList) {
-        const std::optional<QDate> date = tabulix::dateEntry(typed);
-        if (!date) {
-            if (mayRefuse)
-                refuseEntry();
-            return;
-        }
-        newText = date->isValid() ? date->toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    const QString format = write && type == QLatin1String("N") ? m_Atributy(AttrFormat, col).toString() : QString();
+    const std::optional<QString> taken = write ? cellText(typed, type, format, codeList) : typed;
+    if (!taken) {
+        if (mayRefuse)
+            refuseEntry();
+        return;
     }
+    const QString newText = *taken;
 
     Variant oldValue = flg->TextMatrix(row, col);
     Variant newValue = typed;
@@ -365,16 +376,23 @@ void VarnexEditUni::MoveCellAfterEdit(QWidget *frame, QWidget *editor, int KeyCo
     }
 }
 
+bool VarnexEditUni::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtEdit || watched == cmbEdit || (cmbEdit && watched == cmbEdit->lineEdit()))
+        return editorEvent(watched == txtEdit ? watched : cmbEdit, event) || QWidget::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
+}
+
 bool VarnexEditUni::editorEvent(QObject *watched, QEvent *event)
 {
     QWidget *editor = watched == txtEdit ? static_cast<QWidget *>(txtEdit) : static_cast<QWidget *>(cmbEdit);
     QWidget *frame = editor == txtEdit ? fraTxt : fraCmb;
     switch (event->type()) {
     case QEvent::FocusIn:
-        m_refused = false;
+        m_edit.refused = false;
         return false;
     case QEvent::KeyPress: {
-        m_refused = false;
+        m_edit.refused = false;
         auto *key = static_cast<QKeyEvent *>(event);
         // Alt+Down opens the code list, as F4 does, instead of leaving the cell.
         if (editor == cmbEdit && key->key() == Qt::Key_Down

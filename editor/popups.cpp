@@ -5,6 +5,7 @@
 #include "VarnexEditUni.h"
 
 #include "cellentry.h"
+#include "columnlayouts.h"
 #include "grid.h"
 #include "gridmodel.h"
 #include "libroutines.h"
@@ -236,7 +237,11 @@ void VarnexEditUni::mnuHideCol_Click()
         return;
     }
     flg->setColWidth(m_popupCol, 0);
-    // The layout stored when the control ends keeps the column hidden.
-    if (m_PoleZmen.Exists() && m_popupCol <= m_PoleZmen.UBound())
-        m_PoleZmen(LayWidth, m_popupCol) = 0;
+    m_layouts->columnHidden(m_popupCol);
+}
+
+void VarnexEditUni::mnuSHcol_Click()
+{
+    if (m_layouts->choose())
+        Q_EMIT ChangeHeader();
 }

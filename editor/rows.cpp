@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTableView>
+#include <optional>
 
 using tabulix::PrelozText;
 
@@ -19,6 +20,48 @@ namespace {
 
 constexpr int DataRowHeight = 300;
 constexpr int PlaceholderHeight = 15;
+
+// Takes the check marks off the current row's cells; the current column is keepCol after.
+void dropCheckMarks(FlexGrid &grid, const std::vector<int> &columns, int keepCol)
+{
+    const int fill = grid.FillStyle();
+    grid.setFillStyle(flex::FillSingle);
+    for (int i : columns) {
+        if (i < grid.Cols()) {
+            grid.setCol(i);
+            grid.setCellPicture(QPixmap());
+        }
+    }
+    grid.setFillStyle(fill);
+    grid.setCol(keepCol);
+}
+
+// The user's Yes to a delete: of the rows marked, their number shown, as marked rows are
+// easily more than meant; of the current row alone, unless Shift is held.
+bool deleteConfirmed(std::optional<int> marked)
+{
+    const QString title = PrelozText(QStringLiteral("30,Aktualizace"));
+    if (marked) {
+        const QString question = PrelozText(QStringLiteral("457,Zrušit všechny označené řádky?")) + QStringLiteral(" (")
+                                 + QString::number(*marked) + QLatin1Char(')');
+        return MsgBox(question, vbYesNo, title) == vbYes;
+    }
+    return sys::isKeyDown(sys::Key::Shift)
+           || MsgBox(PrelozText(QStringLiteral("416,Opravdu zrušit řádek?")), vbYesNo, title) == vbYes;
+}
+
+// The shown data row nearest a place: upwards from `above`, then downwards from
+// `below`; the header row when no data row shows.
+int shownRowNear(const FlexGrid &grid, int above, int below)
+{
+    for (int r = std::min(above, grid.Rows() - 1); r >= 1; --r)
+        if (!grid.RowHidden(r))
+            return r;
+    for (int r = below; r < grid.Rows(); ++r)
+        if (!grid.RowHidden(r))
+            return r;
+    return 0;
+}
 
 }  // namespace
 
@@ -38,10 +81,11 @@ bool VarnexEditUni::appendRow(const QString &text)
     }
     // The empty row that Clear left gives way to the first real one.
     if (m_placeholder && flg->Rows() >= 3 && flg->RowHeight(1) == PlaceholderHeight) {
-        ++m_quiet;
-        flg->RemoveItem(1);
-        --m_quiet;
-        m_lastRow = flg->Row();
+        {
+            const QuietMoves quiet(m_report);
+            flg->RemoveItem(1);
+        }
+        m_report.row = flg->Row();
         m_placeholder = false;
     }
     return true;
@@ -58,7 +102,7 @@ bool VarnexEditUni::editSettled()
     if (!Editing())
         return true;
     // A refusal still pending has beeped moments ago (the focus leaving for the button).
-    if (!m_refused)
+    if (!m_edit.refused)
         sys::Beep(0, 0);
     return false;
 }
@@ -100,17 +144,46 @@ void VarnexEditUni::removeUnsavedRow(int row)
 {
     // A row added and never saved has no record: it goes from the grid at once, so the
     // host neither deletes a record it never had nor inserts the row at its save.
-    ++m_quiet;
-    if (flg->Rows() > 2) {
-        flg->RemoveItem(row);
-    } else {
-        flg->ClearRow(row);
-        flg->setRowHeight(row, PlaceholderHeight);
-        m_placeholder = true;
+    {
+        const QuietMoves quiet(m_report);
+        if (flg->Rows() > 2) {
+            flg->RemoveItem(row);
+        } else {
+            flg->ClearRow(row);
+            flg->setRowHeight(row, PlaceholderHeight);
+            m_placeholder = true;
+        }
     }
-    --m_quiet;
-    m_lastRow = flg->Row();
-    m_lastCol = flg->Col();
+    m_report.row = flg->Row();
+    m_report.col = flg->Col();
+}
+
+void VarnexEditUni::removeUnsavedRows(const std::vector<int> &unsaved, int keepRow, int keepCol)
+{
+    // From the bottom up, so that the rows still to go keep their numbers.
+    bool currentRemoved = false;
+    const int rowsBefore = flg->Rows();
+    for (auto it = unsaved.rbegin(); it != unsaved.rend(); ++it) {
+        if (*it >= flg->Rows())
+            continue;
+        currentRemoved = currentRemoved || *it == keepRow;
+        removeUnsavedRow(*it);
+        if (*it < keepRow && keepRow > 1)
+            --keepRow;
+    }
+    // A removed current row leaves its number to the row after it (none, when it was
+    // the last): the search for a shown row starts directly above it, as for a row
+    // that stays hidden, and downwards at the row that took its number.
+    currentRemoved = currentRemoved && flg->Rows() < rowsBefore;
+    const int above = currentRemoved ? keepRow - 1 : keepRow;
+    const int below = currentRemoved ? keepRow : keepRow + 1;
+
+    keepRow = std::min(keepRow, flg->Rows() - 1);
+    moveQuietly(keepRow, std::min(keepCol, flg->Cols() - 1));
+    flg->view()->setFocus();
+    moveQuietly(shownRowNear(*flg, above, below), flg->Col());
+    if (flg->Row() >= flg->FixedRows() && flg->TopRow() > flg->Row())
+        flg->ScrollIntoView(flg->Row(), flg->Col());
 }
 
 void VarnexEditUni::Delete()
@@ -139,22 +212,15 @@ void VarnexEditUni::Delete()
     const auto goes = [this, state](int r) {
         return !rowHidden(r) && flg->TextMatrix(r, state) != QLatin1String("D");
     };
-    const QString title = PrelozText(QStringLiteral("30,Aktualizace"));
+    std::optional<int> marked;
     if (mark != row) {
-        // The user sees what Yes takes: marked rows are easily more than meant.
-        int count = 0;
+        marked = 0;
         for (int r = first; r <= last && r < flg->Rows(); ++r)
-            count += goes(r) ? 1 : 0;
-        const QString question = PrelozText(QStringLiteral("457,Zrušit všechny označené řádky?")) + QStringLiteral(" (")
-                                 + QString::number(count) + QLatin1Char(')');
-        if (MsgBox(question, vbYesNo, title) != vbYes)
-            return;
-    } else if (!sys::isKeyDown(sys::Key::Shift)) {
-        if (MsgBox(PrelozText(QStringLiteral("416,Opravdu zrušit řádek?")), vbYesNo, title) != vbYes)
-            return;
+            *marked += goes(r) ? 1 : 0;
     }
+    if (!deleteConfirmed(marked))
+        return;
     const int keepCol = flg->Col();
-    int keepRow = row;
 
     // The host hears once of each record it has, and of no record it has not: a row
     // never saved is only taken from the grid.
@@ -168,18 +234,10 @@ void VarnexEditUni::Delete()
             continue;
         }
         moveQuietly(r, keepCol);
-        ++m_quiet;
-        const int fill = flg->FillStyle();
-        flg->setFillStyle(flex::FillSingle);
-        for (int i : m_checkColumns) {
-            if (i < flg->Cols()) {
-                flg->setCol(i);
-                flg->setCellPicture(QPixmap());
-            }
+        {
+            const QuietMoves quiet(m_report);
+            dropCheckMarks(*flg, m_checkColumns, keepCol);
         }
-        flg->setFillStyle(fill);
-        flg->setCol(keepCol);
-        --m_quiet;
         Q_EMIT Smazano();
         if (!alive || m_fillGeneration != generation)
             return;
@@ -189,37 +247,7 @@ void VarnexEditUni::Delete()
         }
         ++deleted;
     }
-    // From the bottom up, so that the rows still to go keep their numbers.
-    bool currentRemoved = false;
-    const int rowsBefore = flg->Rows();
-    for (auto it = unsaved.rbegin(); it != unsaved.rend(); ++it) {
-        if (*it >= flg->Rows())
-            continue;
-        currentRemoved = currentRemoved || *it == keepRow;
-        removeUnsavedRow(*it);
-        if (*it < keepRow && keepRow > 1)
-            --keepRow;
-    }
-    // A removed current row leaves its number to the row after it (none, when it was
-    // the last): the search for a shown row starts directly above it, as for a row
-    // that stays hidden, and downwards at the row that took its number.
-    currentRemoved = currentRemoved && flg->Rows() < rowsBefore;
-    const int above = currentRemoved ? keepRow - 1 : keepRow;
-    const int below = currentRemoved ? keepRow : keepRow + 1;
-
-    keepRow = std::min(keepRow, flg->Rows() - 1);
-    moveQuietly(keepRow, std::min(keepCol, flg->Cols() - 1));
-    flg->view()->setFocus();
-    int target = -1;
-    for (int r = std::min(above, flg->Rows() - 1); r >= 1 && target < 0; --r)
-        if (!rowHidden(r))
-            target = r;
-    for (int r = below; r < flg->Rows() && target < 0; ++r)
-        if (!rowHidden(r))
-            target = r;
-    moveQuietly(target < 0 ? 0 : target, flg->Col());
-    if (flg->Row() >= flg->FixedRows() && flg->TopRow() > flg->Row())
-        flg->ScrollIntoView(flg->Row(), flg->Col());
+    removeUnsavedRows(unsaved, row, keepCol);
     // The counter tells the rows left, of a source that lost the records deleted.
     m_RecordSetRows = std::max(0, m_RecordSetRows - deleted);
     refreshCounter();

@@ -47,3 +47,21 @@ void Hlaska::Zprava(const QString &text)
     if (isVisible())
         repaint();
 }
+
+OknoPrubehu::OknoPrubehu(bool needed, const QString &text) : m_text(text)
+{
+    if (!needed)
+        return;
+    m_window = std::make_unique<Hlaska>();
+    m_window->Prubeh(m_text, 0);
+    m_window->Ukaz();
+}
+
+OknoPrubehu::~OknoPrubehu() = default;
+
+std::function<void(double)> OknoPrubehu::prubeh()
+{
+    if (!m_window)
+        return {};
+    return [this](double part) { m_window->Prubeh(m_text, part); };
+}

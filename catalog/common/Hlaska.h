@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class QLabel;
 
 // The wait window: one line of text while a long task runs. The caller shows it modeless
@@ -24,4 +27,21 @@ public:
     void Ukaz();
 
     QLabel *lbl = nullptr;
+};
+
+// A wait window for a long write that tells how far it is, shown before the write begins
+// and only when the write will be long (`needed`); its `prubeh` is handed to the write.
+class OknoPrubehu
+{
+public:
+    OknoPrubehu(bool needed, const QString &text);
+    ~OknoPrubehu();
+    OknoPrubehu(const OknoPrubehu &) = delete;
+    OknoPrubehu &operator=(const OknoPrubehu &) = delete;
+    // How far the write is, 0 to 1; nothing when no window is shown.
+    std::function<void(double)> prubeh();
+
+private:
+    QString m_text;
+    std::unique_ptr<Hlaska> m_window;
 };

@@ -13,3 +13,4 @@ qint16 KorekceVysky = 0;
 QString NazevStanice;
 QString Uzivatel;
 bool KonecProgramu = false;
+bool KonverzePotvrzena = false;

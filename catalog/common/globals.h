@@ -34,3 +34,6 @@ extern QString Uzivatel;
 
 // The main window has closed: the program is ending, and nothing more may open.
 extern bool KonecProgramu;
+// The user accepted the warning that a field's type change converts its stored values;
+// asked once while the program runs.
+extern bool KonverzePotvrzena;

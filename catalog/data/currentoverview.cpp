@@ -12,26 +12,32 @@ AktualniPrehled &Prehled()
 
 std::optional<qint32> AktualniPrehled::Sekce() const
 {
-    const QString tag = m_tag.trimmed();
-    if (tag.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qint32 number = tag.toInt(&ok);
-    if (!ok)
-        throw VbError(13, QStringLiteral("Oskal"), QStringLiteral("Type mismatch: section \"") + tag + QLatin1Char('"'));
-    if (number == 0)
-        return std::nullopt;
-    return number;
+    if (!m_tagNeniCislo.isEmpty())
+        throw VbError(13, QStringLiteral("Oskal"),
+                      QStringLiteral("Type mismatch: section \"") + m_tagNeniCislo + QLatin1Char('"'));
+    return m_sekce;
+}
+
+QString AktualniPrehled::TagSekce() const
+{
+    return QString::number(m_sekce.value_or(0));
 }
 
 void AktualniPrehled::NastavSekci(std::optional<qint32> sekce, const QString &nazev)
 {
-    NastavTagSekce(sekce ? QString::number(*sekce) : QStringLiteral("0"), nazev);
+    m_sekce = sekce == 0 ? std::nullopt : sekce;
+    m_tagNeniCislo.clear();
+    m_nazev = nazev;
+    Q_EMIT sekceZmenena();
 }
 
 void AktualniPrehled::NastavTagSekce(const QString &tag, const QString &nazev)
 {
-    m_tag = tag;
+    const QString text = tag.trimmed();
+    bool ok = true;
+    const qint32 number = text.isEmpty() ? 0 : text.toInt(&ok);
+    m_sekce = ok && number != 0 ? std::optional<qint32>(number) : std::nullopt;
+    m_tagNeniCislo = ok ? QString() : text;
     m_nazev = nazev;
     Q_EMIT sekceZmenena();
 }
@@ -70,14 +76,19 @@ void AktualniPrehled::NastavPodminku(const QString &podminka, const QString &tex
     Q_EMIT podminkaZmenena();
 }
 
-void AktualniPrehled::OznamZmenu(Zmena zmena, qint32 klic, const QStringList &texty)
+void AktualniPrehled::OznamZmenu(Zmena zmena, qint32 klic, const std::vector<Variant> &hodnoty)
 {
-    Q_EMIT zaznamZmenen(zmena, klic, texty);
+    Q_EMIT zaznamZmenen(zmena, klic, hodnoty);
 }
 
 void AktualniPrehled::OznamZmenuKatalogu()
 {
     QMetaObject::invokeMethod(this, [this] { Q_EMIT katalogZmenen(); }, Qt::QueuedConnection);
+}
+
+void AktualniPrehled::OznamNovyKatalog()
+{
+    Q_EMIT katalogNahrazen();
 }
 
 void AktualniPrehled::Pripoj(PohledPrehledu *pohled)
@@ -119,7 +130,8 @@ void AktualniPrehled::ZamerPohled() const
 
 void AktualniPrehled::Vynuluj()
 {
-    m_tag.clear();
+    m_sekce.reset();
+    m_tagNeniCislo.clear();
     m_nazev.clear();
     m_dotaz = DotazPrehledu();
     m_podminka.clear();

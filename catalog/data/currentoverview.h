@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/overviewquery.h"
+#include "variant.h"
 
 #include <QObject>
 #include <QString>
@@ -29,17 +30,17 @@ public:
     // or moved into another section (key 0: the selected records).
     enum class Zmena { Ulozen, Pridan, Smazan, Presunut };
 
-    // The current section's number; none when no section is current ("0" or nothing).
-    // A number kept as text that is no whole number raises error 13: it must never reach
-    // a statement.
+    // The current section's number; none when no section is current. Only a section
+    // given as text that is no whole number (NastavTagSekce) raises error 13 here: it
+    // must never reach a statement.
     std::optional<qint32> Sekce() const;
-    // The section's number as text ("0" for none) and its name as the main window shows it.
-    const QString &TagSekce() const { return m_tag; }
+    // The section's number as text ("0" for none, and for a text that was no number) and
+    // its name as the main window shows it.
+    QString TagSekce() const;
     const QString &NazevSekce() const { return m_nazev; }
-    // Makes a section current with its name (shown as it stands); none clears.
+    // Makes a section current with its name (shown as it stands); none (or 0) clears.
     void NastavSekci(std::optional<qint32> sekce, const QString &nazev);
-    // The same with the number as text, as a setting or a caller holds it; it is checked
-    // when read.
+    // The same with the number as text ("0" or nothing for none), read once here.
     void NastavTagSekce(const QString &tag, const QString &nazev);
 
     // The query in force: what the overview loaded for the section last, its column
@@ -66,14 +67,18 @@ public:
     void NastavPodminku(const QString &podminka, const QString &text);
     void ZrusPodminku() { NastavPodminku(QString(), QString()); }
 
-    // A record changed: its listeners learn of it. For a saved or added record `texty`
-    // are its cells in the columns in force, as a fresh load would show them.
-    void OznamZmenu(Zmena zmena, qint32 klic, const QStringList &texty = {});
+    // A record changed: its listeners learn of it. For a saved or added record `hodnoty`
+    // are its values as stored, in the columns in force (Inter first); each listener
+    // shows them in its own form.
+    void OznamZmenu(Zmena zmena, qint32 klic, const std::vector<Variant> &hodnoty = {});
     // The catalog's sections or a section's field definitions proved to have changed
     // under a window (another workstation's save): its listeners learn of it once the
     // command that found it has ended (from the event loop), so that the views it was
     // opened from can go.
     void OznamZmenuKatalogu();
+    // The catalog open now holds other data than the windows were shown (a restore, or
+    // the catalog opened again after one failed): its listeners show it anew, at once.
+    void OznamNovyKatalog();
 
     // The view: registered by the overview window while it is open. The condition in
     // force goes with the view that showed it, and its listeners learn of it.
@@ -95,11 +100,14 @@ public:
 Q_SIGNALS:
     void sekceZmenena();
     void podminkaZmenena();
-    void zaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const QStringList &texty);
+    void zaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const std::vector<Variant> &hodnoty);
     void katalogZmenen();
+    void katalogNahrazen();
 
 private:
-    QString m_tag;
+    std::optional<qint32> m_sekce;
+    // The text given for the section when it was no whole number; empty otherwise.
+    QString m_tagNeniCislo;
     QString m_nazev;
     DotazPrehledu m_dotaz;
     QString m_podminka;

@@ -21,6 +21,20 @@ void UlozInfo(const QString &key, const QString &value)
     SaveSetting(kApp, kSection, key, value);
 }
 
+void UlozInfo(const std::vector<std::pair<QString, QString>> &values)
+{
+    SaveSettings(kApp, kSection, values);
+}
+
+void UlozUmisteni(const QString &name, const QRect &place, std::vector<std::pair<QString, QString>> more)
+{
+    more.insert(more.begin(), {{name + QStringLiteral("Top"), QString::number(place.top())},
+                               {name + QStringLiteral("Left"), QString::number(place.left())},
+                               {name + QStringLiteral("Width"), QString::number(place.width())},
+                               {name + QStringLiteral("Height"), QString::number(place.height())}});
+    UlozInfo(more);
+}
+
 void SmazInfo(const QString &key)
 {
     try {

@@ -1,6 +1,8 @@
 #include "data/sections.h"
 
 #include "dao.h"
+#include "data/fielddefinitions.h"
+#include "data/overviewindex.h"
 #include "data/overviewquery.h"
 #include "data/sqlliteral.h"
 #include "jetsql.h"
@@ -55,7 +57,7 @@ void VlozVychoziDefinice(dao::Database &db, qint32 sekce)
     }
 }
 
-qint32 VlozSekci(dao::Workspace &ws, dao::Database &db, const QString &nazev)
+qint32 VlozSekci(dao::Workspace &ws, dao::Database &db, const QString &nazev, const std::function<void(double)> &prubeh)
 {
     const qint32 sekce = VolneCisloSekce(db);
     // A section is written whole or not at all, so that a failed save leaves no
@@ -68,8 +70,14 @@ qint32 VlozSekci(dao::Workspace &ws, dao::Database &db, const QString &nazev)
     VlozVychoziDefinice(db, sekce);
     db.Execute(QStringLiteral("Insert into Sekce (sekce, nazev) values (") + number(sekce) + QStringLiteral(", ")
                + CSQL(Variant(nazev)) + QLatin1Char(')'));
+    UpravIndexyPrehledu(db, sekce, prubeh);
     trans.Commit();
     return sekce;
+}
+
+bool NovaSekceZalozIndex(dao::Database &db)
+{
+    return UlozeniZalozIndex(db, VychoziRadkyDefinice());
 }
 
 void PrejmenujSekci(dao::Database &db, qint32 sekce, const QString &nazev)

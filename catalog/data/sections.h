@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,7 +32,13 @@ void VlozVychoziDefinice(dao::Database &db, qint32 sekce);
 // used before starts clean: no definitions and no stored overview layout of the section
 // that had it are kept. One transaction of `ws`: a refused statement leaves nothing of
 // the section behind.
-qint32 VlozSekci(dao::Workspace &ws, dao::Database &db, const QString &nazev);
+// The index of the new section's overview order is made too where the catalog lacks it
+// (seconds on a large catalog: `prubeh` is told how far it is), so that no overview of
+// the section reads it without one once records come into it.
+qint32 VlozSekci(dao::Workspace &ws, dao::Database &db, const QString &nazev,
+                 const std::function<void(double)> &prubeh = {});
+// Whether a new section would make an index of the overview (VlozSekci).
+bool NovaSekceZalozIndex(dao::Database &db);
 
 void PrejmenujSekci(dao::Database &db, qint32 sekce, const QString &nazev);
 

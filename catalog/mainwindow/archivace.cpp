@@ -1,6 +1,5 @@
 #include "mainwindow/archivace.h"
 
-#include "VarnexEditUni.h"
 #include "dao.h"
 #include "common/Hlaska.h"
 #include "common/errorreport.h"
@@ -11,15 +10,11 @@
 #include "common/utility.h"
 #include "data/archive.h"
 #include "data/cataloglock.h"
-#include "mainwindow/frmMain.h"
-#include "overview/frmPrehled.h"
 #include "mainwindow/views.h"
 #include "msgbox.h"
 #include "vberror.h"
 #include "waitcursor.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -67,37 +62,6 @@ private:
     QString m_text;
     int m_percent = -1;
 };
-
-// Every table editor control of the program works on the database that is open now.
-void handOverDatabase()
-{
-    for (QWidget *widget : QApplication::allWidgets())
-        if (auto *control = qobject_cast<VarnexEditUni *>(widget))
-            control->SetData(Db.get());
-}
-
-// The main window and the views as the catalog now open gives them: its sections, the
-// current one where it still exists, and the views of it.
-void reloadWindows()
-{
-    handOverDatabase();
-    frmMain *main = frmMain::Loaded();
-    if (!main || !Db)
-        return;
-    ignoreErrors([main] { main->NactiSekce(); });
-    std::optional<qint32> section;
-    ignoreErrors([&] { section = AktualniSekce(); });
-    if (section) {
-        // Its name may be another in the catalog now open.
-        for (QAction *item : main->mnuSekceX)
-            if (item->data().toString() == QString::number(*section))
-                NastavAktualniSekci(section, item->text().toUpper());
-        ZobrazPohledy();
-    }
-    main->NastavMenu();
-    if (frmPrehled *overview = frmPrehled::Loaded())
-        overview->SetFocus();
-}
 
 }  // namespace
 
@@ -177,7 +141,7 @@ void ObnovaZDisku()
                 } catch (const VbError &e) {
                     failure = e;
                 }
-                reloadWindows();
+                Prehled().OznamNovyKatalog();
             }
         }
     }

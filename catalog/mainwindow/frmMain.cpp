@@ -162,6 +162,19 @@ frmMain::frmMain()
                 PoUlozeniDefinic({});
         });
     });
+    // A restore put other data under the windows, whose views went before it: the section
+    // menus are read anew, the current section's name with them (none when it is gone),
+    // and its views shown on the catalog open now.
+    connect(&Prehled(), &AktualniPrehled::katalogNahrazen, this, [this] {
+        if (!Db)
+            return;
+        ignoreErrors([this] { NactiSekce(); });
+        if (AktualniSekce())
+            ZobrazPohledy();
+        NastavMenu();
+        if (frmPrehled *overview = frmPrehled::Loaded())
+            overview->SetFocus();
+    });
 
     createMenus();
     createStatusBar();
@@ -178,7 +191,7 @@ frmMain::~frmMain()
     // The catalog views are children of the frame: they go with it.
     UnloadViews();
     // No section is current without the main window.
-    Prehled().NastavTagSekce(QString(), QString());
+    NastavAktualniSekci(std::nullopt, QString());
 }
 
 void frmMain::createMenus()
@@ -344,18 +357,15 @@ void frmMain::MDIForm_Load()
 void frmMain::MDIForm_QueryUnload()
 {
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    UlozInfo(QStringLiteral("mdiWindowState"), QString::number(state));
-    if (state == 0) {
-        UlozInfo(QStringLiteral("mdiWindowTop"), QString::number(sys::toTwips(y())));
-        UlozInfo(QStringLiteral("mdiWindowLeft"), QString::number(sys::toTwips(x())));
-        UlozInfo(QStringLiteral("mdiWindowWidth"), QString::number(sys::toTwips(width())));
-        UlozInfo(QStringLiteral("mdiWindowHeight"), QString::number(sys::toTwips(height())));
-    }
-    UlozInfo(QStringLiteral("VyberWindowShow"), Variant(VyberOtevren()).toString());
-    UlozInfo(QStringLiteral("NahledWindowShow"), Variant(NahledOtevren()).toString());
-    std::optional<qint32> section;
-    ignoreErrors([&] { section = AktualniSekce(); });
-    UlozInfo(QStringLiteral("Sekce"), QString::number(section.value_or(0)));
+    const std::vector<std::pair<QString, QString>> values{
+        {QStringLiteral("mdiWindowState"), QString::number(state)},
+        {QStringLiteral("VyberWindowShow"), Variant(VyberOtevren()).toString()},
+        {QStringLiteral("NahledWindowShow"), Variant(NahledOtevren()).toString()},
+        {QStringLiteral("Sekce"), Prehled().TagSekce()}};
+    if (state == 0)
+        UlozUmisteni(QStringLiteral("mdiWindow"), sys::toTwips(QRect(pos(), size())), values);
+    else
+        UlozInfo(values);
 }
 
 void frmMain::Form_Unload()

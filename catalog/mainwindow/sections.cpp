@@ -73,8 +73,7 @@ void frmMain::NactiSekce()
     fillSectionMenu(mnuMoveAll, mnuSekceM, QStringLiteral("mnuSekceM"));
     // With no section, or when the current one is gone, nothing may stay current: new
     // records would go into a section that does not exist.
-    std::optional<qint32> current;
-    ignoreErrors([&] { current = AktualniSekce(); });
+    const std::optional<qint32> current = AktualniSekce();
     bool currentGone = false;
     if (any && current) {
         currentGone = true;
@@ -95,8 +94,7 @@ void frmMain::NactiSekce()
 
 void frmMain::NastavMenu()
 {
-    std::optional<qint32> current;
-    ignoreErrors([&] { current = AktualniSekce(); });
+    const std::optional<qint32> current = AktualniSekce();
     const bool section = current.has_value();
     for (QAction *command : {mnuNew, mnuCopy, mnuUpdate, mnuDelete, mnuDeleteAll, mnuNahled, mnuNahledAdd, mnuExport,
                              mnuImport, mnuZobrazPrehled, mnuZobrazNahled, mnuZobrazVyber})

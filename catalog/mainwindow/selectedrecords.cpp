@@ -27,8 +27,7 @@ struct Vybrane {
 
 std::optional<Vybrane> vybrane(const QString &title)
 {
-    std::optional<qint32> section;
-    ignoreErrors([&] { section = AktualniSekce(); });
+    const std::optional<qint32> section = AktualniSekce();
     if (!section) {
         Pipni(400, 150);
         return std::nullopt;
@@ -99,8 +98,7 @@ void frmMain::mnuSekceM_Click(int Index)
     QAction *chosen = mnuSekceM[size_t(Index)];
     const QString title = PrelozText(QStringLiteral("262,Přesun záznamů do jiné sekce"));
     const qint32 target = chosen->data().toInt();
-    std::optional<qint32> section;
-    ignoreErrors([&] { section = AktualniSekce(); });
+    const std::optional<qint32> section = AktualniSekce();
     if (section && *section == target) {
         MsgBox(PrelozText(QStringLiteral("261,Přesun do stejné sekce nemá význam")), vbInformation | vbOKOnly, title);
         return;

@@ -41,8 +41,7 @@ void doPopredi(QWidget *view)
 // A view opens only on a current section; without one the user hears why.
 bool sekceNastavena(const char *title)
 {
-    std::optional<qint32> section;
-    ignoreErrors([&] { section = AktualniSekce(); });
+    const std::optional<qint32> section = AktualniSekce();
     if (section)
         return true;
     MsgBox(PrelozText(QStringLiteral("172,Není nastavena sekce. Naveďte novou sekci a akci opakujte.")),
@@ -111,8 +110,7 @@ void frmMain::PoUlozeniDefinic(const QList<qint32> &sekce)
     // A layout left as it was is no reason to leave the views closed.
     for (const qint32 s : sekce)
         ignoreErrors([s] { ZrusZarovnaniPrehledu(*Db, s); });
-    std::optional<qint32> current;
-    ignoreErrors([&] { current = AktualniSekce(); });
+    const std::optional<qint32> current = AktualniSekce();
     if (!current)
         return;
     const std::exception_ptr failure = ZobrazPohledy();

@@ -132,10 +132,7 @@ void frmPrehled::Form_Unload()
         selection->fraVyber->setEnabled(false);
     QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (frame && !frame->isMinimized() && !frame->isMaximized()) {
-        UlozInfo(QStringLiteral("PrehledWindowTop"), QString::number(sys::toTwips(frame->y())));
-        UlozInfo(QStringLiteral("PrehledWindowLeft"), QString::number(sys::toTwips(frame->x())));
-        UlozInfo(QStringLiteral("PrehledWindowWidth"), QString::number(sys::toTwips(frame->width())));
-        UlozInfo(QStringLiteral("PrehledWindowHeight"), QString::number(sys::toTwips(frame->height())));
+        UlozUmisteni(QStringLiteral("PrehledWindow"), sys::toTwips(frame->geometry()));
     }
     Prehled().Odpoj(this);
 }
@@ -207,8 +204,11 @@ void frmPrehled::UkazPodminku()
                          : PrelozText(QStringLiteral("370,Výběr pro:")) + QStringLiteral("  ") + prehled.TextPodminky());
 }
 
-void frmPrehled::ZaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const QStringList &texty)
+void frmPrehled::ZaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const std::vector<Variant> &hodnoty)
 {
+    QStringList texty;
+    for (const Variant &hodnota : hodnoty)
+        texty << TextBunky(hodnota);
     // A deleted row goes with the control's own delete; the commands on the selected
     // records load the section anew. The load under way learns of each.
     if (zmena == AktualniPrehled::Zmena::Pridan) {

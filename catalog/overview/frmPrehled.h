@@ -83,8 +83,8 @@ private:
     // The condition in force shows in the control, for its own selection to go on from.
     void UkazPodminku();
     // A record the edit window saved: a row added for it, or its own row rewritten, with
-    // its cells in the grid's columns.
-    void ZaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const QStringList &texty);
+    // its values shown in the grid's columns as a load shows them.
+    void ZaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const std::vector<Variant> &hodnoty);
     void PridejRadek(const QStringList &texty);
     // False when the record has no row (yet).
     bool PrepisRadek(qint32 klic, const QStringList &texty);

@@ -54,6 +54,13 @@ frmDetail::frmDetail(qint32 inter) : m_klic(inter)
     img->setScaledContents(true);
     img->installEventFilter(this);
     img->hide();
+    m_priloha = new PrilohaVBoxu(img, UmistiVDetailu);
+    // A picture that turns out unreadable leaves its name, as one that cannot be read at all.
+    connect(m_priloha, &PrilohaVBoxu::nelze, this, [this] {
+        const QString name = img->property("Tag").toString();
+        clearPicture();
+        lblSoubor->setText(name);
+    });
     lblSoubor = new QLabel(fra);
     lblSoubor->setObjectName(QStringLiteral("lblSoubor"));
     lblSoubor->setAlignment(Qt::AlignCenter);
@@ -136,8 +143,7 @@ void frmDetail::Form_Load()
 
 void frmDetail::clearPicture()
 {
-    img->clear();
-    img->hide();
+    m_priloha->vyprazdni();
     img->setProperty("Tag", QString());
     img->unsetCursor();
     lblSoubor->clear();
@@ -153,16 +159,12 @@ void frmDetail::ZobrazZalozku()
         return;
     const WaitCursor wait;
     lblSoubor->setText(priloha->Soubor);
-    const std::optional<ZobrazenaPriloha> shown =
-        NactiPrilohuDoBoxu(CestaPrilohy(AppPath, priloha->Soubor), priloha->Soubor, UmistiVDetailu);
-    if (!shown)
+    // A photo comes while the window answers; a click on its place opens it meanwhile too.
+    if (!m_priloha->zobraz(CestaPrilohy(AppPath, priloha->Soubor), priloha->Soubor))
         return;
     lblSoubor->clear();
-    img->setPixmap(shown->obrazek);
-    img->setGeometry(shown->misto);
     img->setProperty("Tag", priloha->Soubor);
     img->setCursor(Qt::PointingHandCursor);
-    img->show();
 }
 
 void frmDetail::img_Click()

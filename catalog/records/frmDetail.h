@@ -8,6 +8,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class PrilohaVBoxu;
 class QPlainTextEdit;
 class QTabBar;
 
@@ -45,4 +46,5 @@ private:
     void img_Click();
 
     qint32 m_klic = 0;
+    PrilohaVBoxu *m_priloha = nullptr;  // the selected tab's picture or icon in img
 };

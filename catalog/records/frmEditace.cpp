@@ -320,14 +320,12 @@ bool frmEditace::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-QStringList frmEditace::cellTexts() const
+std::vector<Variant> frmEditace::rowValues() const
 {
-    // Read back, so that the grid shows what a fresh load of the overview would.
-    QStringList texts;
-    if (const std::optional<RadekDetailu> radek = NactiRadekDetailu(*Db, m_seznamPoli, m_klic))
-        for (const Variant &value : radek->Pole)
-            texts << TextBunky(value);
-    return texts;
+    // Read back, so that the overview shows what a fresh load of it would.
+    if (std::optional<RadekDetailu> radek = NactiRadekDetailu(*Db, m_seznamPoli, m_klic))
+        return std::move(radek->Pole);
+    return {};
 }
 
 bool frmEditace::PrehledMaSloupce() const
@@ -339,13 +337,13 @@ bool frmEditace::PrehledMaSloupce() const
 void frmEditace::PridejRadek()
 {
     if (PrehledMaSloupce())
-        Prehled().OznamZmenu(AktualniPrehled::Zmena::Pridan, m_klic, cellTexts());
+        Prehled().OznamZmenu(AktualniPrehled::Zmena::Pridan, m_klic, rowValues());
 }
 
 void frmEditace::PrepisRadek()
 {
     if (PrehledMaSloupce())
-        Prehled().OznamZmenu(AktualniPrehled::Zmena::Ulozen, m_klic, cellTexts());
+        Prehled().OznamZmenu(AktualniPrehled::Zmena::Ulozen, m_klic, rowValues());
 }
 
 bool frmEditace::zmenenePole(size_t i) const

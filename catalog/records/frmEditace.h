@@ -69,12 +69,12 @@ private:
     void cmb_LostFocus(PoleBox *box);
     void cmb_DropDown(PoleBox *box);
     // The overview after a save: a row for a created record, the record's own row
-    // rewritten for an edited one, with the texts a fresh load would show; the overview
-    // writes them, when it shows the columns the window was built for.
+    // rewritten for an edited one, with the values a fresh load would read; the overview
+    // shows them, when it shows the columns the window was built for.
     void PridejRadek();
     void PrepisRadek();
     bool PrehledMaSloupce() const;
-    QStringList cellTexts() const;
+    std::vector<Variant> rowValues() const;
     // Whether the user changed box i's value (its form aside), and the box as the save
     // writes it.
     bool zmenenePole(size_t i) const;

@@ -23,6 +23,8 @@ frmImg::frmImg()
     img->setObjectName(QStringLiteral("img"));
     img->setToolTip(QStringLiteral("464,Kliknutím na obrázek se zavře náhled"));
     img->installEventFilter(this);
+    m_dekoder = new ObrazekVPozadi(this);
+    connect(m_dekoder, &ObrazekVPozadi::decoded, this, &frmImg::decoded);
     PrelozFormular(*this, 0);
 }
 
@@ -30,18 +32,45 @@ frmImg::~frmImg() = default;
 
 void frmImg::LoadForm(const QString &soubor)
 {
-    const QString path = CestaPrilohy(AppPath, soubor);
-    const QImage picture(path.isEmpty() ? QImage() : QImage(path));
-    if (picture.isNull()) {
+    const auto notFound = [] {
         MsgBox(PrelozText(QStringLiteral("194,Obrázek nebyl nalezen.")), vbExclamation, PrelozText(QStringLiteral("145,Náhled")));
+    };
+    const QString path = CestaPrilohy(AppPath, soubor);
+    const std::optional<QSize> size = path.isEmpty() ? std::nullopt : VelikostObrazku(path);
+    if (!size) {
+        notFound();
         return;
     }
+    // The window opens at once, its picture's place laid out; the picture follows.
     frmImg &w = Form();
-    w.img->setPixmap(QPixmap::fromImage(picture));
-    w.img->resize(picture.size());
+    w.img->resize(*size);
+    w.setCursor(Qt::BusyCursor);
+    w.m_dekoder->start(path, *size, QRect());
+    w.m_dekoder->waitDone(kObrazekHnedMs);
+    if (Vysledek()) {
+        Unload();
+        Vysledek() = false;
+        notFound();
+        return;
+    }
     w.setWindowTitle(SpojTexty({PrelozText(QStringLiteral("406,Zobrazení:")), soubor}));
     w.NadOtevirajicimOknem();
-    w.ZobrazModalne();
+    if (w.ZobrazModalne())
+        notFound();
+}
+
+void frmImg::decoded(const QImage &picture)
+{
+    unsetCursor();
+    if (picture.isNull()) {
+        // Its size could be read, the picture not (too large, or damaged): said as for a
+        // file that is none, once the window has gone.
+        Vysledek() = true;
+        if (isVisible())
+            done(QDialog::Rejected);
+        return;
+    }
+    img->setPixmap(QPixmap::fromImage(picture));
 }
 
 void frmImg::resizeEvent(QResizeEvent *event)

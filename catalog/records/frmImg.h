@@ -2,14 +2,15 @@
 
 #include "common/modalform.h"
 
+class ObrazekVPozadi;
 class QLabel;
 
 // The image viewer: one attachment's picture at its natural size, centred in a sizable
-// window. Modal.
-class frmImg : public ModalForm<frmImg>
+// window. Modal; the window leaves true when its picture turned out unreadable.
+class frmImg : public ModalForm<frmImg, bool>
 {
     Q_OBJECT
-    friend ModalForm<frmImg>;
+    friend ModalForm<frmImg, bool>;
 
 public:
     ~frmImg() override;
@@ -27,6 +28,10 @@ protected:
 
 private:
     frmImg();
+    void decoded(const QImage &picture);
+
+    // The picture comes while the window answers: a photo of many megapixels takes a while.
+    ObrazekVPozadi *m_dekoder = nullptr;
 };
 
 // Opens an attachment of img/ as a click on its picture does: a picture in the viewer, a

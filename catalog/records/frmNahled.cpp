@@ -59,9 +59,6 @@ QString tabText(const QString &caption)
 }
 
 constexpr int kStrip = 300;  // twips at the frame's bottom for the check boxes
-// How long the window waits for a picture before it goes on and shows it when it comes:
-// a small picture shows as its tab does, a photo of some megapixels follows.
-constexpr int kWholePictureMs = 10;
 
 // The preview waits only briefly for another's hold on the catalog, and tries again a
 // little later instead: the window never stands still for it, and nothing is said.
@@ -153,12 +150,9 @@ void frmNahled::Form_Unload()
 {
     QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (frame && !frame->isMinimized() && !frame->isMaximized()) {
-        UlozInfo(QStringLiteral("NahledWindowTop"), QString::number(sys::toTwips(frame->y())));
-        UlozInfo(QStringLiteral("NahledWindowLeft"), QString::number(sys::toTwips(frame->x())));
-        UlozInfo(QStringLiteral("NahledWindowWidth"), QString::number(sys::toTwips(frame->width())));
-        UlozInfo(QStringLiteral("NahledWindowHeight"), QString::number(sys::toTwips(frame->height())));
-        UlozInfo(QStringLiteral("NahledZoom"), chkZoom->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
-        UlozInfo(QStringLiteral("NahledProporce"), chkProporce->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+        const auto yes = [](const QCheckBox *box) { return box->isChecked() ? QStringLiteral("True") : QStringLiteral("False"); };
+        UlozUmisteni(QStringLiteral("NahledWindow"), sys::toTwips(frame->geometry()),
+                     {{QStringLiteral("NahledZoom"), yes(chkZoom)}, {QStringLiteral("NahledProporce"), yes(chkProporce)}});
     }
 }
 
@@ -382,7 +376,7 @@ void frmNahled::redecode()
     m_pendingFull = m_full.size();
     m_pendingVisible = visible;
     m_dekoder->start(m_path, m_full.size(), visible.translated(-m_full.topLeft()));
-    m_dekoder->waitDone(kWholePictureMs);
+    m_dekoder->waitDone(kObrazekHnedMs);
 }
 
 void frmNahled::decoded(const QImage &picture)

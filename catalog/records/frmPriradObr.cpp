@@ -54,6 +54,9 @@ frmPriradObr::frmPriradObr()
     img->setObjectName(QStringLiteral("img"));
     img->setScaledContents(true);
     img->hide();
+    m_priloha = new PrilohaVBoxu(img, UmistiVPrirazeni);
+    // A picture that turns out unreadable leaves its name, as one that cannot be read at all.
+    connect(m_priloha, &PrilohaVBoxu::nelze, this, [this] { lblSoubor->setText(img->property("Tag").toString()); });
     const auto button = [this](const char *name, const QString &caption, int left) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
@@ -97,16 +100,10 @@ void frmPriradObr::LoadForm(qint32 inter, qint32 poradi)
 void frmPriradObr::UpravNahled(const QString &path, const QString &soubor)
 {
     const WaitCursor wait;
-    img->clear();
-    img->hide();
     lblSoubor->setText(soubor);
-    const std::optional<ZobrazenaPriloha> shown = NactiPrilohuDoBoxu(path, soubor, UmistiVPrirazeni);
-    if (!shown)
-        return;
-    img->setPixmap(shown->obrazek);
-    img->setGeometry(shown->misto);
-    img->show();
-    lblSoubor->clear();
+    // A photo comes while the window answers.
+    if (m_priloha->zobraz(path, soubor))
+        lblSoubor->clear();
 }
 
 void frmPriradObr::cmdHledat_Click()
@@ -192,7 +189,7 @@ void frmPriradObr::cmdVymazat_Click()
         ZobrazSelhani(error, windowTitle());
         return;
     }
-    img->clear();
+    m_priloha->vyprazdni();
     img->setProperty("Tag", QString());
     lblSoubor->clear();
     m_zdroj.clear();

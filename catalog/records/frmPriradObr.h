@@ -2,6 +2,7 @@
 
 #include "common/modalform.h"
 
+class PrilohaVBoxu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,4 +45,5 @@ private:
     qint32 m_klic = 0;
     qint32 m_poradi = 0;
     QString m_zdroj;  // the file the save puts into img/
+    PrilohaVBoxu *m_priloha = nullptr;  // the file's picture or icon in img
 };

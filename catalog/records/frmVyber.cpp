@@ -119,10 +119,7 @@ void frmVyber::Form_Unload()
 {
     QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (frame && !frame->isMinimized() && !frame->isMaximized()) {
-        UlozInfo(QStringLiteral("VyberWindowTop"), QString::number(twips(frame->y())));
-        UlozInfo(QStringLiteral("VyberWindowLeft"), QString::number(twips(frame->x())));
-        UlozInfo(QStringLiteral("VyberWindowWidth"), QString::number(twips(frame->width())));
-        UlozInfo(QStringLiteral("VyberWindowHeight"), QString::number(twips(frame->height())));
+        UlozUmisteni(QStringLiteral("VyberWindow"), sys::toTwips(frame->geometry()));
     }
     m_rozmisteno = false;
 }

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPixmap>
 #include <QThreadPool>
 #include <atomic>
 #include <chrono>
@@ -204,23 +205,57 @@ QRect VPixelech(const QRect &twips)
                  std::max(1, sys::toPixels(twips.height())));
 }
 
-std::optional<ZobrazenaPriloha> NactiPrilohuDoBoxu(const QString &path, const QString &soubor,
-                                                   const std::function<QRect(QSize)> &umisti)
+PrilohaVBoxu::PrilohaVBoxu(QLabel *img, std::function<QRect(QSize)> umisti)
+    : QObject(img), m_img(img), m_umisti(std::move(umisti)), m_dekoder(new ObrazekVPozadi(this))
 {
+    connect(m_dekoder, &ObrazekVPozadi::decoded, this, &PrilohaVBoxu::decoded);
+}
+
+bool PrilohaVBoxu::zobraz(const QString &path, const QString &soubor)
+{
+    vyprazdni();
     if (path.isEmpty())
-        return std::nullopt;
-    ZobrazenaPriloha shown;
-    if (DruhPrilohy(soubor) == DruhSouboru::Obrazek) {
-        const std::optional<QSize> size = VelikostObrazku(path);
-        if (!size)
-            return std::nullopt;
-        shown.misto = VPixelech(umisti(QSize(sys::toTwips(size->width()), sys::toTwips(size->height()))));
-        shown.obrazek = QPixmap::fromImage(NactiObrazek(path, shown.misto.size()));
-    } else {
-        shown.obrazek = ObrazekHlavnihoOkna(DruhPrilohy(soubor) == DruhSouboru::Pdf ? 5 : 4);
-        shown.misto = VPixelech(umisti(QSize(sys::toTwips(shown.obrazek.width()), sys::toTwips(shown.obrazek.height()))));
+        return false;
+    const auto place = [this](QSize pixels) {
+        return VPixelech(m_umisti(QSize(sys::toTwips(pixels.width()), sys::toTwips(pixels.height()))));
+    };
+    if (DruhPrilohy(soubor) != DruhSouboru::Obrazek) {
+        const QPixmap icon = ObrazekHlavnihoOkna(DruhPrilohy(soubor) == DruhSouboru::Pdf ? 5 : 4);
+        if (icon.isNull())
+            return false;
+        m_img->setPixmap(icon);
+        m_img->setGeometry(place(icon.size()));
+        m_img->show();
+        return true;
     }
-    if (shown.obrazek.isNull())
-        return std::nullopt;
-    return shown;
+    const std::optional<QSize> size = VelikostObrazku(path);
+    if (!size)
+        return false;
+    const QRect shown = place(*size);
+    m_img->setGeometry(shown);
+    m_img->show();
+    m_zobrazuje = true;
+    m_dekoder->start(path, shown.size(), QRect());
+    m_dekoder->waitDone(kObrazekHnedMs);
+    m_zobrazuje = false;
+    // Told already when it could not be read.
+    return !m_img->isHidden();
+}
+
+void PrilohaVBoxu::vyprazdni()
+{
+    m_dekoder->cancel();
+    m_img->clear();
+    m_img->hide();
+}
+
+void PrilohaVBoxu::decoded(const QImage &picture)
+{
+    if (picture.isNull()) {
+        vyprazdni();
+        if (!m_zobrazuje)
+            Q_EMIT nelze();
+        return;
+    }
+    m_img->setPixmap(QPixmap::fromImage(picture));
 }

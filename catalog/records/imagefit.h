@@ -2,13 +2,14 @@
 
 #include <QImage>
 #include <QObject>
-#include <QPixmap>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QLabel;
 
 // Where the record windows put a picture of a given natural size (all in twips).
 
@@ -27,6 +28,11 @@ std::optional<QSize> VelikostObrazku(const QString &path);
 // (empty: all of it), so that a large photo costs only what is shown. A null image when
 // the file cannot be read.
 QImage NactiObrazek(const QString &path, QSize size, QRect visible = QRect());
+
+// How long a window waits for a picture it has begun to decode before it goes on: a small
+// picture shows with the window as if read in place, a photo of some megapixels follows
+// while the window answers.
+constexpr int kObrazekHnedMs = 10;
 
 // A picture decoded off the window's thread, as NactiObrazek decodes it: a photo of some
 // megapixels takes longer than a turn of the event loop may. Starting another, or
@@ -63,12 +69,31 @@ void NastavPredDekodovanim(std::function<void(const QString &path)> hook);
 // A place in twips as pixels, at least one each way.
 QRect VPixelech(const QRect &twips);
 
-// An attachment as a record window shows it in a fixed box: the picture decoded at the
-// size `umisti` gives its natural size (twips), or the main window's icon of a document;
-// the place in pixels. None for a picture that cannot be read.
-struct ZobrazenaPriloha {
-    QPixmap obrazek;
-    QRect misto;
+// An attachment in a record window's fixed box: `img`, placed in its parent by `umisti`
+// (the natural size in twips to a place in twips). A document's icon shows at once, a
+// picture once decoded off the window's thread at the size it is shown. Showing another,
+// clearing, or the box's going drops a picture under way: it never shows.
+class PrilohaVBoxu : public QObject
+{
+    Q_OBJECT
+public:
+    PrilohaVBoxu(QLabel *img, std::function<QRect(QSize)> umisti);
+    // Shows the file at `path`, named `soubor` in the catalog. False, and the box empty and
+    // hidden, when it cannot be shown (no file, no picture, no icon). A picture still being
+    // decoded keeps its place, empty, until it comes or turns out unreadable (nelze()).
+    bool zobraz(const QString &path, const QString &soubor);
+    // Empty and hidden.
+    void vyprazdni();
+
+Q_SIGNALS:
+    // The picture being decoded could not be read: the box is empty and hidden again.
+    void nelze();
+
+private:
+    void decoded(const QImage &picture);
+
+    QLabel *m_img;
+    std::function<QRect(QSize)> m_umisti;
+    ObrazekVPozadi *m_dekoder;
+    bool m_zobrazuje = false;  // within zobraz(), which tells its own failure
 };
-std::optional<ZobrazenaPriloha> NactiPrilohuDoBoxu(const QString &path, const QString &soubor,
-                                                   const std::function<QRect(QSize)> &umisti);

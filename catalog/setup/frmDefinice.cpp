@@ -30,34 +30,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-bool frmDefinice::KonverzePotvrzena = false;
-
 namespace {
 
 // A save that makes an index of the overview takes seconds on a large catalog: a wait
 // window, shown before the save begins, tells the user how far that is.
-class OknoPrubehu
-{
-public:
-    explicit OknoPrubehu(bool needed)
-    {
-        if (!needed)
-            return;
-        m_window = std::make_unique<Hlaska>();
-        m_window->Prubeh(text(), 0);
-        m_window->Ukaz();
-    }
-    PrubehIndexu prubeh()
-    {
-        if (!m_window)
-            return {};
-        return [this](double part) { m_window->Prubeh(text(), part); };
-    }
-
-private:
-    static QString text() { return PrelozText(QStringLiteral("600,Probíhá příprava řazení přehledu...")); }
-    std::unique_ptr<Hlaska> m_window;
-};
+QString textPrubehu() { return PrelozText(QStringLiteral("600,Probíhá příprava řazení přehledu...")); }
 
 // The grid's columns.
 enum Sloupec : int {
@@ -427,7 +404,7 @@ bool frmDefinice::UlozDefinice(bool quiet)
                    != vbYes)
             return false;
         WaitCursor wait;
-        OknoPrubehu progress(UlozeniZalozIndex(*Db, rows));
+        OknoPrubehu progress(UlozeniZalozIndex(*Db, rows), textPrubehu());
         UlozDefiniceSekce(*Ws, *Db, sekce, rows, progress.prubeh());
     } catch (const VbError &e) {
         ZobrazSelhani(e, windowTitle(), {preloz("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.")});
@@ -547,7 +524,7 @@ void frmDefinice::cmdCopyOK_Click()
             != vbYes)
             return;
         WaitCursor wait;
-        OknoPrubehu progress(KopieZalozIndex(*Db, zdroj));
+        OknoPrubehu progress(KopieZalozIndex(*Db, zdroj), textPrubehu());
         ZkopirujDefinice(*Ws, *Db, zdroj, cil, progress.prubeh());
     } catch (const VbError &e) {
         ZobrazSelhani(e, title, {preloz("485,Kopii definice se nepodařilo provést. Definice sekcí zůstaly beze změny.")});

@@ -37,8 +37,6 @@ public:
 
     // True after a save of the section loaded last.
     bool Ulozeno = false;
-    // The user accepted the conversion warning; asked once while the program runs.
-    static bool KonverzePotvrzena;
 
     QLabel *Label3 = nullptr;
     QComboBox *cmb = nullptr;

@@ -1,6 +1,7 @@
 #include "setup/frmSekce.h"
 
 #include "VarnexEditUni.h"
+#include "common/Hlaska.h"
 #include "common/SaveBox.h"
 #include "common/errorreport.h"
 #include "common/globals.h"
@@ -176,6 +177,15 @@ bool frmSekce::UlozSekce(bool &zamitnuto)
 {
     std::optional<WaitCursor> wait(std::in_place);
     const qint32 state = VEdit->Cols() - 1;
+    bool novy = false;
+    for (qint32 i = 1; i < VEdit->Rows(); ++i)
+        novy = novy || VEdit->TMatrix(i, state) == kNovy;
+    bool index = false;
+    if (novy)
+        ignoreErrors([&] { index = NovaSekceZalozIndex(*Db); });
+    // The first new section may make the index of the overview's order: seconds on a
+    // large catalog, told as they go.
+    OknoPrubehu progress(index, PrelozText(QStringLiteral("600,Probíhá příprava řazení přehledu...")));
     for (qint32 i = 1; i < VEdit->Rows(); ++i) {
         const QString stav = VEdit->TMatrix(i, state);
         if (stav != kZmeneny && stav != kNovy && stav != kSmazany)
@@ -186,7 +196,7 @@ bool frmSekce::UlozSekce(bool &zamitnuto)
             } else if (stav == kNovy) {
                 // The number goes into the row at once: a rename or delete of the row in
                 // this same opening of the window must reach the section just made.
-                VEdit->TMatrix(i, 0, QString::number(VlozSekci(*Ws, *Db, VEdit->TMatrix(i, 1))));
+                VEdit->TMatrix(i, 0, QString::number(VlozSekci(*Ws, *Db, VEdit->TMatrix(i, 1), progress.prubeh())));
             } else if (klic(i) != 0) {
                 // A row added and deleted again before a save was never stored. Another
                 // workstation may have saved a record into the section since the row was
@@ -223,8 +233,7 @@ void frmSekce::VEdit_Smazat(bool &Cancel)
 {
     const qint32 from = std::min(VEdit->Row(), VEdit->RowSel());
     const qint32 to = std::max(VEdit->Row(), VEdit->RowSel());
-    std::optional<qint32> current;
-    ignoreErrors([&] { current = AktualniSekce(); });
+    const std::optional<qint32> current = AktualniSekce();
     for (qint32 i = std::max(from, 1); i <= to && i < VEdit->Rows(); ++i) {
         const qint32 sekce = klic(i);
         if (sekce == 0 || VEdit->DeletedRow(i))

@@ -197,8 +197,7 @@ void showViews()
     if (ending())
         return;
 
-    std::optional<qint32> section;
-    ignoreErrors([&] { section = AktualniSekce(); });
+    const std::optional<qint32> section = AktualniSekce();
     if (!section)
         return;
     ZobrazPohledy();

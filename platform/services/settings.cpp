@@ -81,11 +81,18 @@ QString GetSetting(const QString &app, const QString &section, const QString &ke
 void SaveSetting(const QString &app, const QString &section, const QString &key,
                  const QString &value)
 {
+    SaveSettings(app, section, {{key, value}});
+}
+
+void SaveSettings(const QString &app, const QString &section, const std::vector<std::pair<QString, QString>> &values)
+{
     const auto s = open(app);
     if (!enterSection(*s, section))
         s->beginGroup(section);
+    const QStringList keys = s->childKeys();
     // Keep the spelling first written, so the file does not collect case variants.
-    s->setValue(storedName(s->childKeys(), key).value_or(key), value);
+    for (const auto &[key, value] : values)
+        s->setValue(storedName(keys, key).value_or(key), value);
     s->endGroup();
     flush(*s);
 }

@@ -11,6 +11,7 @@
 #include "overview/frmPrehled.h"
 #include "process.h"
 #include "records/frmNahled.h"
+#include "records/imagefit.h"
 #include "overviewgrid.h"
 #include "data/currentoverview.h"
 #include "modaldriver.h"
@@ -20,7 +21,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 
 namespace testsupport {
@@ -177,5 +181,63 @@ inline void clickAt(QWidget *window, QWidget *over, Qt::MouseButton button = Qt:
     else
         QTest::mouseClick(target, button, {}, target->mapFrom(window, pos));
 }
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+// Holds every decoding of a picture whose file name ends in `name`, in the thread that
+// decodes it, until release(), as a photo of many megapixels takes its time; a hold that
+// lasts five seconds gives up and says so (timedOut). The holds end with the object, which
+// waits for the decodings it held.
+class HeldDecoding
+{
+public:
+    explicit HeldDecoding(const QString &name)
+    {
+        // A held decoding keeps its thread of the pool: the next picture must find another
+        // free, as it does once a real decoding ends.
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        pool.setMaxThreadCount(std::max(8, pool.maxThreadCount()));
+        NastavPredDekodovanim([this, name](const QString &path) {
+            if (!path.endsWith(name))
+                return;
+            ++started;
+            // Each one let go lets the next go too.
+            if (m_letGo.tryAcquire(1, 5000))
+                m_letGo.release();
+            else
+                timedOut = true;
+        });
+    }
+    ~HeldDecoding()
+    {
+        release();
+        NastavPredDekodovanim({});
+        QThreadPool::globalInstance()->waitForDone(10000);
+    }
+    HeldDecoding(const HeldDecoding &) = delete;
+    HeldDecoding &operator=(const HeldDecoding &) = delete;
+
+    void release()
+    {
+        if (!m_released.exchange(true))
+            m_letGo.release();
+    }
+    // Lets go and waits until every decoding held has ended and told what it tells.
+    void releaseAndSettle()
+    {
+        release();
+        QThreadPool::globalInstance()->waitForDone(10000);
+        QCoreApplication::processEvents();
+    }
+
+    std::atomic<int> started{0};
+    std::atomic<bool> timedOut{false};
+
+private:
+    QSemaphore m_letGo;
+    std::atomic<bool> m_released{false};
+};
 
 }  // namespace testsupport

@@ -159,6 +159,45 @@ private Q_SLOTS:
         QVERIFY(scalar(QStringLiteral("select count(*) from S_Grid")).toLong() > 0);
     }
 
+    // After a restore the main window shows the restored catalog's sections: the current
+    // section under the name it has there, or none when the backup has no such section,
+    // its views closed and its commands off.
+    void restoreShowsTheBackupsSections_data()
+    {
+        QTest::addColumn<bool>("madeSince");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("renamed since") << false << "KNIHY";
+        QTest::newRow("made since") << true << "";
+    }
+    void restoreShowsTheBackupsSections()
+    {
+        QFETCH(bool, madeSince);
+        QFETCH(QString, label);
+        frmMain &w = frmMain::Form();
+        ZalohujKatalog(*Db, AppPath + QStringLiteral("zaloha/"));
+        if (madeSince) {
+            testsupport::defineSection(2, QStringLiteral("Filmy"), {{"Název", "C"}});
+            w.NactiSekce();
+            testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[0]);
+            QCOMPARE(w.lblSekce->text(), QStringLiteral("FILMY"));
+        } else {
+            Db->Execute(QStringLiteral("update Sekce set Nazev='Romány' where Sekce=1"));
+            w.NactiSekce();
+            QCOMPARE(w.lblSekce->text(), QStringLiteral("ROMÁNY"));
+        }
+        {
+            testsupport::ScriptedBoxes boxes;
+            boxes.expect(vbYes).expect(vbOK);
+            choose(w.mnuObnova);
+            QCOMPARE(boxes.shown()[1].text, QStringLiteral("Obnova dat z disku proběhla úspěšně."));
+        }
+        QCOMPARE(w.lblSekce->text(), label);
+        QCOMPARE(w.lblSekce->property("Tag").toString(), madeSince ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(bool(frmPrehled::Loaded()), !madeSince);
+        QCOMPARE(w.mnuNew->isEnabled(), !madeSince);
+        QCOMPARE(firstRowTitle(), madeSince ? QString() : QStringLiteral("Původní"));
+    }
+
     // A restore of a catalog of some thousand records: while it runs, the wait window shows
     // how far it has come, the percentage painted rising.
     void restoreShowsHowFarItHasCome()

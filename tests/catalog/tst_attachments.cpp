@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -254,6 +255,49 @@ private Q_SLOTS:
         chooseFromPopup(preview, 3, frmMain::Form().PopupNahled);
         QTRY_COMPARE(sys::beepCount(), 1);
         QVERIFY(!frmPriradObr::Loaded());
+    }
+
+    // The attachment window opens before its photo is decoded; closed then, it says
+    // nothing; a file chosen meanwhile shows its own picture, never the photo it replaced,
+    // however late that one's decoding ends.
+    void pictureDecodesWhileTheWindowAnswers()
+    {
+        const QString source = m_outside.filePath(QStringLiteral("cervena.jpg"));
+        QImage red(300, 200, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(source, "JPG"));
+        ScriptedChooser chooser(source);
+        ScriptedBoxes boxes;
+        frmNahled &preview = previewOn(2);
+        HeldDecoding held(QStringLiteral("foto.JPG"));
+        for (const bool closeEarly : {true, false}) {
+            bool ran = false;
+            whenShown<frmPriradObr>(m_scope.get(), [&](frmPriradObr &w) {
+                QVERIFY2(!held.timedOut, "the window waited for its picture");
+                QCOMPARE(w.txtPopis->text(), QStringLiteral("2,5 mm"));
+                QVERIFY(w.img->pixmap().isNull());
+                ran = true;
+                if (closeEarly) {
+                    QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+                    return;
+                }
+                QTest::mouseClick(w.cmdHledat, Qt::LeftButton);
+                QTRY_VERIFY(!w.img->pixmap().isNull());
+                held.releaseAndSettle();
+                const QImage shown = w.img->pixmap().toImage();
+                const QColor centre = shown.pixelColor(shown.rect().center());
+                QVERIFY2(centre.red() > 200 && centre.green() < 60 && centre.blue() < 60, qPrintable(centre.name()));
+                QCOMPARE(w.img->size(), QSize(300, 200));
+                QVERIFY(w.img->isVisible());
+                QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+            });
+            chooseFromPopup(preview, 0, frmMain::Form().PopupNahled);
+            QTRY_VERIFY(ran);
+            QTRY_VERIFY(!frmPriradObr::Loaded());
+        }
+        held.releaseAndSettle();
+        QCOMPARE(rows(12), QStringLiteral("1 foto.JPG 2,5 mm, 2 plan.PDF Plán & mapa, 3 SCAN.GIF Sken"));
+        QVERIFY(boxes.shown().empty());
     }
 
     // The preview menu's description item edits the record the preview shows.

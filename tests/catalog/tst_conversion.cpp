@@ -25,8 +25,7 @@ class TestConversion : public QObject
 
     void newerCatalog()
     {
-        QVERIFY(QFile::copy(m_folder->file(QStringLiteral("QIRData.upg")), catalog()));
-        QFile::setPermissions(catalog(), QFile::permissions(catalog()) | QFile::WriteOwner);
+        QVERIFY(testsupport::freshCatalog(m_folder->path()));
         testsupport::makeNewerCatalog(catalog());
     }
 

@@ -36,6 +36,8 @@
 #include <QtTest>
 #include <functional>
 
+using testsupport::chooseFromOpenMenu;
+using testsupport::whenPopupOpens;
 using testsupport::chooseFromMenu;
 using testsupport::scalar;
 using testsupport::whenShown;
@@ -160,7 +162,7 @@ private Q_SLOTS:
     {
         m_folder = std::make_unique<testsupport::CatalogFolder>();
         m_scope = std::make_unique<QObject>();
-        frmDefinice::KonverzePotvrzena = false;
+        KonverzePotvrzena = false;
         // Knihy first by name, then Sbírka with records, then the empty Výstava.
         int section = 1;
         for (const char *name : {"Knihy", "Sbírka", "Výstava"}) {
@@ -378,7 +380,7 @@ private Q_SLOTS:
         QTRY_VERIFY(ran);
         QTRY_VERIFY(!frmDefinice::Loaded());
         QVERIFY(boxes.shown().empty());
-        QVERIFY(!frmDefinice::KonverzePotvrzena);
+        QVERIFY(!KonverzePotvrzena);
         QCOMPARE(scalar(QStringLiteral("select typ from definice where sekce=3 and pol='Pol3'")).toString(), QStringLiteral("N"));
     }
 
@@ -700,7 +702,7 @@ private Q_SLOTS:
                     if (item.isEmpty())
                         menu->close();
                     else
-                        clickMenuItem(menu, item);
+                        chooseFromOpenMenu(menu, item);
                 });
                 clickCell(w.VEdit->grid(), row, col, Qt::RightButton);
                 QTRY_VERIFY(!QApplication::activePopupWidget());

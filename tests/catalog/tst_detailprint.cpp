@@ -731,7 +731,7 @@ private Q_SLOTS:
             });
         };
         record();
-        whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("Tisk detailu")); });
+        whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("Tisk detailu")); });
         clickCell(overviewGrid(frmPrehled::Form())->grid(), 2, 1, Qt::RightButton);
         QTRY_COMPARE(opened.size(), 1);
         QTRY_VERIFY(!frmTisk::Loaded());

@@ -276,7 +276,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!QApplication::activePopupWidget());
         for (const QString &text : std::as_const(items)) {
             check(text, [&] {
-                whenPopupOpens([text](QMenu *menu) { clickMenuItem(menu, text); });
+                whenPopupOpens([text](QMenu *menu) { chooseFromOpenMenu(menu, text); });
                 clickCell(overviewGrid(frmPrehled::Form())->grid(), 2, 1, Qt::RightButton);
             });
         }
@@ -394,7 +394,7 @@ private Q_SLOTS:
         const QString held = catalogHolds();
         const auto chooseDelete = [&] {
             if (how == QLatin1String("popup")) {
-                whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("Smazat záznam")); });
+                whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("Smazat záznam")); });
                 clickCell(grid, 2, 1, Qt::RightButton);
             } else {
                 chooseFromMenu(main.mnuKatalog, nullptr, main.mnuDelete);
@@ -512,7 +512,7 @@ private Q_SLOTS:
                 clickAt(&preview, preview.img, Qt::RightButton, true);
                 chooseFromOpenMenu(main.PopupNahledy, main.PopupNahledTisk);
             } else {
-                whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("Tisk detailu")); });
+                whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("Tisk detailu")); });
                 clickCell(overviewGrid(frmPrehled::Form())->grid(), 2, 1, Qt::RightButton);
             }
             QTRY_COMPARE_WITH_TIMEOUT(boxes.shown().size(), size_t(1), 10000);

@@ -28,6 +28,9 @@
 #include <QTimer>
 #include <QtTest>
 
+using testsupport::chooseFromOpenMenu;
+using testsupport::whenPopupOpens;
+
 class TestOverview : public QObject
 {
     Q_OBJECT
@@ -165,7 +168,7 @@ class TestOverview : public QObject
                 QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("txt")), value);
                 QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmd")), Qt::LeftButton);
             });
-            clickMenuItem(menu, item);
+            chooseFromOpenMenu(menu, item);
         });
         clickCell(overviewGrid(w)->grid(), 0, column, Qt::RightButton);
     }
@@ -550,7 +553,7 @@ private Q_SLOTS:
         select(w, 1, QStringLiteral("mnuZmenVyber"), QStringLiteral("="), QStringLiteral("x"), true);
         QCOMPARE(shownKeys(w), QStringList({"1", "2", "3", "4", "5"}));
         // Cancelled, the whole section shows again.
-        whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("mnuZrusVyber")); });
+        whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("mnuZrusVyber")); });
         clickCell(overviewGrid(w)->grid(), 0, 1, Qt::RightButton);
         QCOMPARE(shownKeys(w), QStringList({"1", "2", "3", "4", "5"}));
         QVERIFY(overviewGrid(w)->Where().isEmpty());
@@ -571,7 +574,7 @@ private Q_SLOTS:
         Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Sekce) values (8, 'levná', 0.5, 1)"));
         Db->Execute(QStringLiteral("delete from Katalog where Inter=4"));
         const auto refresh = [&] {
-            whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("mnuRefresh")); });
+            whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("mnuRefresh")); });
             clickCell(overviewGrid(w)->grid(), 0, 1, Qt::RightButton);
         };
         refresh();
@@ -593,7 +596,7 @@ private Q_SLOTS:
         frmPrehled &w = showNames();
         // "Kopie záznamu" asks first; cancelled, nothing opens.
         boxes.expect(vbCancel);
-        whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("Kopie záznamu")); });
+        whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("Kopie záznamu")); });
         clickCell(overviewGrid(w)->grid(), 2, 1, Qt::RightButton);
         QCOMPARE(boxes.shown().size(), size_t(1));
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("Zkopírovat a upravit záznam?"));
@@ -660,7 +663,7 @@ private Q_SLOTS:
                 QTest::mouseClick(preview->cmdTisk, Qt::LeftButton);
                 QTest::mouseClick(preview->cmdKonec, Qt::LeftButton);
             });
-            clickMenuItem(menu, QStringLiteral("mnuTisk"));
+            chooseFromOpenMenu(menu, QStringLiteral("mnuTisk"));
         });
         clickCell(overviewGrid(w)->grid(), 0, 1, Qt::RightButton);
         QCOMPARE(title, w.windowTitle() + QStringLiteral(" - náhled"));

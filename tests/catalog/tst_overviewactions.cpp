@@ -41,7 +41,7 @@ QStringList deleteAnsweringYes(FlexGrid *grid, int row, bool byPopup)
     testsupport::ScriptedBoxes boxes;
     boxes.expect(vbYes);
     if (byPopup) {
-        whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("Smazat záznam")); });
+        whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("Smazat záznam")); });
         clickCell(grid, row, 1, Qt::RightButton);
     } else {
         frmMain &main = frmMain::Form();
@@ -366,7 +366,7 @@ private Q_SLOTS:
                     QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("txt")), value);
                     QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmd")), Qt::LeftButton);
                 });
-                clickMenuItem(menu, QLatin1String(item));
+                chooseFromOpenMenu(menu, QLatin1String(item));
             });
             clickCell(grid, 0, 1, Qt::RightButton);
         };
@@ -605,7 +605,7 @@ private Q_SLOTS:
                 continue;
             const QString text = action->text();
             check(action, text, [&] {
-                whenPopupOpens([text](QMenu *menu) { clickMenuItem(menu, text); });
+                whenPopupOpens([text](QMenu *menu) { chooseFromOpenMenu(menu, text); });
                 clickCell(overviewGrid(frmPrehled::Form())->grid(), 2, 1, Qt::RightButton);
             });
         }

@@ -55,7 +55,8 @@ private Q_SLOTS:
         Prehled().Vynuluj();
     }
 
-    // The section's number is kept as text; one that is no number never reaches a statement.
+    // A section given as text is read once as a number; one that is no number never reaches
+    // a statement.
     void section_data()
     {
         QTest::addColumn<QString>("tag");

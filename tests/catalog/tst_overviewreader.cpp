@@ -3,6 +3,7 @@
 // more; the catalog's read lock is not held between pages; it reads without the index of
 // its order, and never makes one.
 #include "dao.h"
+#include "freshcatalog.h"
 #include "data/overviewindex.h"
 #include "data/overviewquery.h"
 #include "data/overviewreader.h"
@@ -110,8 +111,7 @@ private Q_SLOTS:
     {
         m_folder = std::make_unique<testsupport::ProgramFolder>();
         m_catalog = m_folder->file(QStringLiteral("QIRData.mdb"));
-        QVERIFY(QFile::copy(m_folder->file(QStringLiteral("QIRData.upg")), m_catalog));
-        QFile::setPermissions(m_catalog, QFile::permissions(m_catalog) | QFile::WriteOwner);
+        QVERIFY(testsupport::freshCatalog(m_folder->path()));
         m_ws = std::make_unique<dao::Workspace>();
         m_db = m_ws->OpenDatabase(m_catalog);
         // Section 1: 600 records whose texts tie in runs, differ only in case or in Czech

@@ -8,6 +8,7 @@
 #include "system.h"
 #include "data/currentoverview.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -261,6 +262,46 @@ private Q_SLOTS:
         QVERIFY(!frmImg::Loaded());
         QCOMPARE(boxes.shown().at(0).text, QStringLiteral("Obrázek nebyl nalezen."));
         QCOMPARE(boxes.shown().at(0).title, QStringLiteral("Náhled"));
+    }
+
+    // A picture whose size reads but which is too large to decode whole: the viewer says
+    // that it was not found, whether that shows at once or once the viewer is open, and
+    // no viewer stays open.
+    void viewerRefusesPictureItCannotDecode()
+    {
+        QImage red(30, 20, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(red.save(&buffer, "JPG"));
+        QByteArray bytes = buffer.data();
+        // Its frame header says 20000 × 20000.
+        const qsizetype frame = bytes.indexOf(QByteArray::fromHex("ffc0"));
+        QVERIFY(frame > 0);
+        bytes.replace(frame + 5, 4, QByteArray::fromHex("4e204e20"));
+        writeFile(m_folder->file(QStringLiteral("img/obri.jpg")), bytes);
+        QCOMPARE(VelikostObrazku(m_folder->file(QStringLiteral("img/obri.jpg"))), std::optional<QSize>(QSize(20000, 20000)));
+        for (const bool slow : {false, true}) {
+            ScriptedBoxes boxes;
+            boxes.expect(vbOK);
+            QObject scope;
+            std::optional<HeldDecoding> held;
+            bool opened = false;
+            if (slow) {
+                held.emplace(QStringLiteral("obri.jpg"));
+                whenShown<frmImg>(&scope, [&](frmImg &) {
+                    opened = true;
+                    held->release();
+                    QTRY_VERIFY(!frmImg::Loaded());
+                });
+            }
+            frmImg::LoadForm(QStringLiteral("obri.jpg"));
+            QCOMPARE(opened, slow);
+            QVERIFY(!frmImg::Loaded());
+            QCOMPARE(boxes.shown().size(), size_t(1));
+            QCOMPARE(boxes.shown().at(0).text, QStringLiteral("Obrázek nebyl nalezen."));
+            QCOMPARE(boxes.shown().at(0).title, QStringLiteral("Náhled"));
+        }
     }
 
     // Moving through the rows quickly loads the preview once, for the row reached.

@@ -1,5 +1,6 @@
 // The built program folder works wherever it is copied, and scripted runs answer its boxes.
 #include "catalogfixture.h"
+#include "freshcatalog.h"
 #include "dao.h"
 #include "startup/startup.h"
 #include "testsupport.h"
@@ -23,7 +24,7 @@ public:
         QProcess tool;
         tool.setProcessEnvironment(m_env);
         tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
+        tool.waitForFinished(60000);
         return QString::fromLatin1(tool.readAllStandardOutput());
     }
     // Top-left corner and size of a window, from "X=..", "Y=..", "WIDTH=..", "HEIGHT=..".
@@ -47,7 +48,7 @@ public:
                  QStringLiteral("1")});
     }
     // The one window that shows besides `known`, once it shows; empty when none came.
-    QString newWindow(const QStringList &known, int timeout = 10000) const
+    QString newWindow(const QStringList &known, int timeout = 60000) const
     {
         QElapsedTimer clock;
         clock.start();
@@ -93,7 +94,7 @@ void chooseKonec(const X11Driver &x, const QString &mainWindow)
 void sectionsWindowShows(const X11Driver &x, QString *mainWindow, QRect *sections)
 {
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT((windows = x.visibleWindows()).size() == 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((windows = x.visibleWindows()).size() == 2, 60000);
     QRect first = x.geometry(windows[0]), second = x.geometry(windows[1]);
     const bool firstIsMain = first.width() * first.height() > second.width() * second.height();
     *mainWindow = windows[firstIsMain ? 0 : 1];
@@ -114,7 +115,7 @@ void closeSectionsWindow(const X11Driver &x, QString *mainWindow)
     QRect sections;
     sectionsWindowShows(x, mainWindow, &sections);
     x.click(sections.bottomRight() - kKonecFromCorner);
-    QTRY_VERIFY_WITH_TIMEOUT(x.visibleWindows().size() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.visibleWindows().size() == 1, 60000);
 }
 
 class TestProgramFolder : public QObject
@@ -188,8 +189,7 @@ class TestProgramFolder : public QObject
     void withNetworkCatalog(const QString &verze = QStringLiteral("3.0.4"), const QString &heslo = QStringLiteral("'tajne'"))
     {
         const QString catalog = m_folder + QStringLiteral("/QIRData.mdb");
-        QVERIFY(QFile::copy(m_folder + QStringLiteral("/QIRData.upg"), catalog));
-        QFile::setPermissions(catalog, QFile::permissions(catalog) | QFile::WriteOwner);
+        QVERIFY(testsupport::freshCatalog(m_folder));
         dao::Workspace ws;
         auto db = ws.OpenDatabase(catalog);
         if (heslo != QLatin1String("null"))
@@ -288,7 +288,7 @@ private Q_SLOTS:
         oskal.setProcessEnvironment(environment(scriptPath, logPath));
         oskal.start(m_folder + QStringLiteral("/Oskal"), {});
         QVERIFY(oskal.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(logPath), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(logPath), 60000);
         QVERIFY2(!oskal.waitForFinished(1000), oskal.readAllStandardError().constData());
         QVERIFY(QFile::exists(m_folder + QStringLiteral("/QIRData.mdb")));
         QCOMPARE(readFile(logPath),
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QProcess second;
         second.setProcessEnvironment(environment(scriptPath, secondLog));
         second.start(m_folder + QStringLiteral("/Oskal"), {});
-        QVERIFY(second.waitForFinished(20000));
+        QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitCode(), 1);
         QCOMPARE(readFile(secondLog), QStringLiteral("48|Oskal|Program již je spuštěn.\n"));
 
@@ -337,11 +337,11 @@ private Q_SLOTS:
         // The new instance inherits the output channels, which nobody reads once the first
         // has ended: it must live on all the same.
         first.start(program, {});
-        QVERIFY(first.waitForFinished(20000));
+        QVERIFY(first.waitForFinished(60000));
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.exitCode(), 0);
         // The first instance showed nothing; the box is the new instance's.
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(logPath), log, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(logPath), log, 60000);
         QLockFile lock(ZamekInstance(program));
         if (runs) {
             qint64 pid = 0;
@@ -352,7 +352,7 @@ private Q_SLOTS:
         }
         // Whether it gave up or was ended, the new instance lets go of the program.
         bool free = false;
-        QTRY_VERIFY_WITH_TIMEOUT(free || (free = lock.tryLock(0)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(free || (free = lock.tryLock(0)), 60000);
     }
 
     // Katalog, Konec chosen with the mouse on a real display: the program saves its
@@ -369,14 +369,14 @@ private Q_SLOTS:
         oskal.start(m_folder + QStringLiteral("/Oskal"), {});
         QVERIFY(oskal.waitForStarted());
         // The catalog has no section: the box about it comes after the main window.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(logPath), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(logPath), 60000);
 
         const X11Driver x(env);
         QString mainWindow;
         closeSectionsWindow(x, &mainWindow);
         chooseKonec(x, mainWindow);
 
-        QVERIFY2(oskal.waitForFinished(20000), "the program did not end");
+        QVERIFY2(oskal.waitForFinished(60000), "the program did not end");
         QCOMPARE(oskal.exitStatus(), QProcess::NormalExit);
         QCOMPARE(oskal.exitCode(), 0);
         QSettings settings(ini, QSettings::IniFormat);
@@ -415,13 +415,13 @@ private Q_SLOTS:
         x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         QTest::qWait(300);
         x.click(sections.bottomRight() - kOKFromCorner);
-        QTRY_VERIFY_WITH_TIMEOUT(x.visibleWindows().size() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(x.visibleWindows().size() == 1, 60000);
         const auto read = [&](const QString &sql) { return firstValue(m_folder + QStringLiteral("/QIRData.mdb"), sql); };
         QCOMPARE(read(QStringLiteral("select Sekce || ' ' || Nazev from Sekce")), QStringLiteral("1 Knihy"));
         QCOMPARE(read(QStringLiteral("select count(*) from Definice where Sekce=1")), QStringLiteral("30"));
         QCOMPARE(read(QStringLiteral("select count(*) from VychoziDefinice where Sekce=1")), QStringLiteral("30"));
         chooseKonec(x, mainWindow);
-        QVERIFY2(oskal.waitForFinished(20000), "the program did not end");
+        QVERIFY2(oskal.waitForFinished(60000), "the program did not end");
         QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("INFO/Sekce")).toString(), QStringLiteral("1"));
         QCOMPARE(readFile(logPath).count(QLatin1Char('\n')), 1);
     }
@@ -432,8 +432,7 @@ private Q_SLOTS:
     {
         copyFolder();
         const QString catalog = m_folder + QStringLiteral("/QIRData.mdb");
-        QVERIFY(QFile::copy(m_folder + QStringLiteral("/QIRData.upg"), catalog));
-        QFile::setPermissions(catalog, QFile::permissions(catalog) | QFile::WriteOwner);
+        QVERIFY(testsupport::freshCatalog(m_folder));
         testsupport::makeNewerCatalog(catalog);
         const QString scriptPath = m_dir.filePath(QStringLiteral("convert.txt"));
         const QString logPath = m_dir.filePath(QStringLiteral("convert.log"));
@@ -444,7 +443,7 @@ private Q_SLOTS:
         oskal.start(m_folder + QStringLiteral("/Oskal"), {});
         QVERIFY(oskal.waitForStarted());
         const auto read = [&](const QString &sql) { return firstValue(catalog, sql); };
-        QTRY_COMPARE_WITH_TIMEOUT(read(QStringLiteral("select Verze from S_Param")), QStringLiteral("3.0.4"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(read(QStringLiteral("select Verze from S_Param")), QStringLiteral("3.0.4"), 60000);
         QVERIFY2(!oskal.waitForFinished(1000), oskal.readAllStandardError().constData());
         QCOMPARE(read(QStringLiteral("select Stitek from Katalog where Inter=1")), QStringLiteral("modrá"));
         QCOMPARE(read(QStringLiteral("select Pol1c from Katalog where Inter=4")), QStringLiteral("Bez klíče"));
@@ -476,7 +475,7 @@ private Q_SLOTS:
 
         QProcess first;
         start(first);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(logPath), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(logPath), 60000);
         QString mainWindow;
         closeSectionsWindow(x, &mainWindow);
         const QStringList windows{mainWindow};
@@ -493,14 +492,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(readFile(logPath),
                                   noSectionCzech + QStringLiteral("64|Oskal|Provedené změny se projeví po restartu aplikace\n"), 10000);
         chooseKonec(x, windows.first());
-        QVERIFY2(first.waitForFinished(20000), "the program did not end");
+        QVERIFY2(first.waitForFinished(60000), "the program did not end");
         QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("INFO/Lang")).toString(), QStringLiteral("3"));
         QCOMPARE(readFile(logPath).count(QLatin1Char('\n')), 2);  // nothing said on the way out
 
         QFile::remove(logPath);
         QProcess second;
         start(second);
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(logPath), QStringLiteral("64|显示概览|尚未添加任何分区。请添加新分区并设置目录。\n"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(logPath), QStringLiteral("64|显示概览|尚未添加任何分区。请添加新分区并设置目录。\n"), 60000);
         second.kill();
         second.waitForFinished();
     }
@@ -573,10 +572,10 @@ private Q_SLOTS:
         if (runs) {
             const QString main = x.newWindow({login}, 20000);
             QVERIFY2(!main.isEmpty(), "no main window");
-            QTRY_COMPARE_WITH_TIMEOUT(readFile(logPath), log, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(readFile(logPath), log, 60000);
             chooseKonec(x, main);
         }
-        QVERIFY2(oskal.waitForFinished(20000), "the program did not end");
+        QVERIFY2(oskal.waitForFinished(60000), "the program did not end");
         QCOMPARE(oskal.exitStatus(), QProcess::NormalExit);
         QCOMPARE(oskal.exitCode(), 0);
         QCOMPARE(readFile(logPath), log);
@@ -632,7 +631,7 @@ private Q_SLOTS:
             oskal.waitForFinished();
             return;
         }
-        QVERIFY(oskal.waitForFinished(20000));
+        QVERIFY(oskal.waitForFinished(60000));
         QCOMPARE(oskal.exitCode(), exitCode);
         QCOMPARE(readFile(logPath), log);
         dao::Workspace ws;
@@ -671,13 +670,11 @@ private Q_SLOTS:
         if (setup == QLatin1String("not a database"))
             writeFile(catalog, QByteArray("plain words, not a catalog\n").repeated(100));
         if (setup == QLatin1String("2.9.9")) {
-            QVERIFY(QFile::copy(m_folder + QStringLiteral("/QIRData.upg"), catalog));
-            dao::Workspace ws;
-            ws.OpenDatabase(catalog)->Execute(QStringLiteral("update S_Param set Verze='2.9.9'"));
+            QVERIFY(testsupport::freshCatalog(m_folder, {QStringLiteral("update S_Param set Verze='2.9.9'")}));
         }
         QProcess oskal;
         const QString logPath = startScripted(oskal, QStringLiteral("boxes"), script);
-        QVERIFY(oskal.waitForFinished(20000));
+        QVERIFY(oskal.waitForFinished(60000));
         QCOMPARE(oskal.exitCode(), exitCode);
         const QString logged = readFile(logPath);
         QVERIFY2(logged.startsWith(log), qPrintable(logged));

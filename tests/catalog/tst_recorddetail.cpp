@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -109,6 +110,99 @@ private Q_SLOTS:
         doubleClickRow(overview, 3);
         QVERIFY(checked);
         QVERIFY(opener.opened.isEmpty());
+        QVERIFY(boxes.shown().empty());
+    }
+
+    // A photo is decoded while the window answers: the detail opens before its picture is
+    // in, and a tab chosen meanwhile shows its own picture, never the one it left, however
+    // late that one's decoding ends.
+    void pictureDecodesWhileTheWindowAnswers()
+    {
+        ScriptedBoxes boxes;
+        HeldDecoding held(QStringLiteral("foto.JPG"));
+        frmPrehled &overview = showOverview();
+        const QImage gif = QImage(m_folder->file(QStringLiteral("img/SCAN.GIF"))).convertToFormat(QImage::Format_RGB32);
+        const QImage photo(m_folder->file(QStringLiteral("img/foto.JPG")));
+        bool checked = false;
+        whenShown<frmDetail>(m_scope.get(), [&](frmDetail &w) {
+            QVERIFY2(!held.timedOut, "the window waited for its picture");
+            QVERIFY(held.started > 0);
+            QVERIFY(w.img->pixmap().isNull());
+            QTest::mouseClick(w.tabS, Qt::LeftButton, {}, w.tabS->tabRect(2).center());
+            QTRY_VERIFY(!w.img->pixmap().isNull());
+            QCOMPARE(w.img->pixmap().toImage().convertToFormat(QImage::Format_RGB32), gif);
+            held.releaseAndSettle();
+            QCOMPARE(w.img->property("Tag").toString(), QStringLiteral("SCAN.GIF"));
+            QCOMPARE(w.img->pixmap().toImage().convertToFormat(QImage::Format_RGB32), gif);
+            QCOMPARE(w.img->size(), gif.size());
+
+            // Back on the photo's tab, the photo comes, placed as before.
+            QTest::mouseClick(w.tabS, Qt::LeftButton, {}, w.tabS->tabRect(0).center());
+            QTRY_COMPARE(w.img->pixmap().size(), QSize(300, 200));
+            QCOMPARE(w.img->pixmap().toImage(), photo);
+            QCOMPARE(w.img->geometry().center(), QRect(4, 4, 465, 349).center());
+            QVERIFY(w.img->isVisible());
+            QCOMPARE(w.img->property("Tag").toString(), QStringLiteral("foto.JPG"));
+            checked = true;
+            QTest::keyClick(&w, Qt::Key_Escape);
+        });
+        doubleClickRow(overview, 2);
+        QVERIFY(checked);
+        QVERIFY(!frmDetail::Loaded());
+        QVERIFY(boxes.shown().empty());
+    }
+
+    // The detail closed, and the viewer closed, before their picture is decoded: nothing
+    // is said, and the picture of the viewer closed never reaches the one opened after.
+    void closedBeforeThePicture()
+    {
+        ScriptedBoxes boxes;
+        frmPrehled &overview = showOverview();
+        {
+            HeldDecoding held(QStringLiteral("foto.JPG"));
+            whenShown<frmDetail>(m_scope.get(), [&](frmDetail &w) {
+                QVERIFY2(!held.timedOut, "the window waited for its picture");
+                QVERIFY(w.img->pixmap().isNull());
+                QTest::keyClick(&w, Qt::Key_Escape);
+            });
+            doubleClickRow(overview, 2);
+            QVERIFY(!frmDetail::Loaded());
+            held.releaseAndSettle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QVERIFY(!frmDetail::Loaded());
+
+        const QImage photo(m_folder->file(QStringLiteral("img/foto.JPG")));
+        bool checked = false;
+        whenShown<frmDetail>(m_scope.get(), [&](frmDetail &w) {
+            QTRY_VERIFY(!w.img->pixmap().isNull());
+            HeldDecoding held(QStringLiteral("foto.JPG"));
+            for (const bool closeEarly : {true, false}) {
+                bool seen = false;
+                whenShown<frmImg>(m_scope.get(), [&](frmImg &viewer) {
+                    QVERIFY2(held.started > 0 && !held.timedOut, "the viewer waited for its picture");
+                    QVERIFY(viewer.img->pixmap().isNull());
+                    QCOMPARE(viewer.img->size(), QSize(300, 200));
+                    seen = true;
+                    if (closeEarly) {
+                        clickAt(&viewer, viewer.img);
+                        return;
+                    }
+                    held.releaseAndSettle();
+                    QTRY_VERIFY(!viewer.img->pixmap().isNull());
+                    QCOMPARE(viewer.img->pixmap().toImage(), photo);
+                    QVERIFY((viewer.img->geometry().center() - viewer.rect().center()).manhattanLength() <= 2);
+                    QTest::keyClick(&viewer, Qt::Key_Escape);
+                });
+                clickAt(&w, w.img);
+                QVERIFY(seen);
+                QVERIFY(!frmImg::Loaded());
+            }
+            checked = true;
+            QTest::keyClick(&w, Qt::Key_Escape);
+        });
+        doubleClickRow(overview, 2);
+        QVERIFY(checked);
         QVERIFY(boxes.shown().empty());
     }
 

@@ -1,6 +1,7 @@
 // The repair of the catalog file that holding Ctrl at start asks for.
 #include "common/globals.h"
 #include "dao.h"
+#include "freshcatalog.h"
 #include "startup/oprava.h"
 #include "testsupport.h"
 
@@ -23,12 +24,7 @@ class TestRepair : public QObject
 
     void prepare(const QStringList &statements)
     {
-        QVERIFY(QFile::copy(file(QStringLiteral("QIRData.upg")), catalog()));
-        QFile::setPermissions(catalog(), QFile::permissions(catalog()) | QFile::WriteOwner);
-        dao::Workspace ws;
-        auto db = ws.OpenDatabase(catalog());
-        for (const QString &sql : statements)
-            db->Execute(sql);
+        QVERIFY(testsupport::freshCatalog(m_folder->path(), statements));
     }
 
     static QStringList tables(dao::Database &db)

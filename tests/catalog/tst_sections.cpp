@@ -4,6 +4,7 @@
 #include "menudriver.h"
 #include "catalogfixture.h"
 #include "common/mainframe.h"
+#include "data/overviewindex.h"
 #include "data/sections.h"
 #include "grid.h"
 #include "mainwindow/frmMain.h"
@@ -533,6 +534,29 @@ private Q_SLOTS:
         });
         QCOMPARE(sections(), (QStringList{"1 Knihy", "2 " + name, "3 " + long29}));
         QCOMPARE(frmMain::Form().mnuSekceX[0]->text(), name);
+    }
+
+    // A new section comes with the index its overview is read along, made in the save
+    // with the wait window telling how far it is: no overview of the section reads it
+    // without one once records come into it (a move of many records, say).
+    void newSectionMakesItsOverviewIndex()
+    {
+        addSection(1, QStringLiteral("Knihy"));
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Sekce, Pol1c) values (1, 1, 'a'), (2, 1, 'b')"));
+        frmMain::Form();
+        NastavAktualniSekci(1, QStringLiteral("KNIHY"));
+        QCOMPARE(IndexyPrehledu(*Db), QStringList());
+        for (const char *name : {"Filmy", "Hudba"}) {
+            inSectionsWindow([&](frmSekce &w) {
+                VarnexEditUni *e = w.VEdit;
+                QTest::mouseClick(button(e, "cmdAdd"), Qt::LeftButton);
+                typeName(e, e->Rows() - 1, QString::fromUtf8(name));
+                QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            });
+            // The order of every new section is the same: one index serves them all.
+            QCOMPARE(IndexyPrehledu(*Db).size(), 1);
+        }
+        QCOMPARE(sections(), (QStringList{"1 Knihy", "2 Filmy", "3 Hudba"}));
     }
 
     // A key with Alt or Ctrl held never opens the name's editor nor goes into it: Alt and

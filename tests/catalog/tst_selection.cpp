@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+using testsupport::chooseFromOpenMenu;
+using testsupport::whenPopupOpens;
 using testsupport::dropDownByArrow;
 using testsupport::openedList;
 using testsupport::typeKeys;
@@ -399,7 +401,7 @@ private Q_SLOTS:
 
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbYes);
-        whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, PrelozText(QStringLiteral("307,Smazat záznam"))); });
+        whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, PrelozText(QStringLiteral("307,Smazat záznam"))); });
         clickCell(grid().grid(), 1, Nazev, Qt::RightButton);
         QCOMPARE(boxes.shown().size(), size_t(1));
         QCOMPARE(testsupport::scalar(QStringLiteral("select count(*) from Katalog where Inter=1")).toLong(), 0);
@@ -470,7 +472,7 @@ private Q_SLOTS:
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
         QCOMPARE(shownKeys(), QStringList{"3"});
         // The grid's "Zrušit výběr" from its header menu.
-        whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("mnuZrusVyber")); });
+        whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("mnuZrusVyber")); });
         clickCell(grid().grid(), 0, 1, Qt::RightButton);
         QTRY_COMPARE(shownKeys().size(), 7);
         QCOMPARE(rowTexts(w), (QStringList{"", "", ""}));

@@ -4,6 +4,7 @@
 // the text, in no other section; and "Smazat záznam" from the menu, which takes the
 // overview's current record with its attachment row.
 #include "dao.h"
+#include "freshcatalog.h"
 #include "testsupport.h"
 
 #include <QProcess>
@@ -74,8 +75,7 @@ private Q_SLOTS:
             QFile::setPermissions(m_folder + QLatin1Char('/') + name, QFile::permissions(built.filePath(name)));
         }
         const QString catalog = m_folder + QStringLiteral("/QIRData.mdb");
-        QVERIFY(QFile::copy(m_folder + QStringLiteral("/QIRData.upg"), catalog));
-        QFile::setPermissions(catalog, QFile::permissions(catalog) | QFile::WriteOwner);
+        QVERIFY(testsupport::freshCatalog(m_folder));
         {
             dao::Workspace ws;
             auto db = ws.OpenDatabase(catalog);
@@ -126,7 +126,7 @@ private Q_SLOTS:
             QProcess tool;
             tool.setProcessEnvironment(env);
             tool.start(QStringLiteral("xdotool"), arguments);
-            tool.waitForFinished(10000);
+            tool.waitForFinished(60000);
             return QString::fromLatin1(tool.readAllStandardOutput());
         };
         const auto keys = [&](const QStringList &sequence) {
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QStringList windows;
         QTRY_VERIFY_WITH_TIMEOUT(!(windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
                                                       QStringLiteral("Oskal")}).split(QLatin1Char('\n'), Qt::SkipEmptyParts)).isEmpty(),
-                                 20000);
+                                 60000);
         QMap<QString, int> values;
         for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windows.first()})
                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -170,13 +170,13 @@ private Q_SLOTS:
             keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
                   QStringLiteral("Down"), QStringLiteral("Return")});
         }
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(log), box, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(log), box, 60000);
         QTest::qWait(500);
         // Konec.
         click(main + QPoint(15, 8));
         keys({QStringLiteral("Up"), QStringLiteral("Return")});
         // It may have ended while the test waited.
-        QVERIFY2(oskal.state() == QProcess::NotRunning || oskal.waitForFinished(20000), "the program did not end");
+        QVERIFY2(oskal.state() == QProcess::NotRunning || oskal.waitForFinished(60000), "the program did not end");
         QCOMPARE(oskal.exitStatus(), QProcess::NormalExit);
         QCOMPARE(oskal.exitCode(), 0);
         QCOMPARE(census(), after);

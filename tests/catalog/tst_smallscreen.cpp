@@ -204,11 +204,11 @@ private Q_SLOTS:
         sectionShown(1);
         FlexGrid *grid = overviewGrid(*frmPrehled::Loaded())->grid();
         opens(QStringLiteral("frmTisk"), [&] {
-            whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("mnuTisk")); });
+            whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("mnuTisk")); });
             clickCell(grid, 0, 1, Qt::RightButton);
         }, [this](QWidget *preview) { settingsOf(preview, QStringLiteral("frmNastav")); });
         opens(QStringLiteral("frmTisk"), [&] {
-            whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, PrelozText(QStringLiteral("334,Tisk detailu"))); });
+            whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, PrelozText(QStringLiteral("334,Tisk detailu"))); });
             clickCell(grid, 1, 1, Qt::RightButton);
         }, [this](QWidget *preview) { settingsOf(preview, QStringLiteral("frmNastavTisk")); });
     }

@@ -1,6 +1,7 @@
 // SQL literals, message translation and the program's settings.
 #include "data/infosettings.h"
 #include "data/sqlliteral.h"
+#include "freshcatalog.h"
 #include "common/globals.h"
 #include "common/translation.h"
 #include "testsupport.h"
@@ -120,7 +121,7 @@ private Q_SLOTS:
     void roundTripThroughTheDatabase()
     {
         testsupport::ProgramFolder folder;
-        QVERIFY(QFile::copy(folder.file(QStringLiteral("QIRData.upg")), folder.file(QStringLiteral("t.mdb"))));
+        QVERIFY(testsupport::freshCatalog(folder.path(), {}, folder.file(QStringLiteral("t.mdb"))));
         dao::Workspace ws;
         auto db = ws.OpenDatabase(folder.file(QStringLiteral("t.mdb")));
         const QString text = QStringLiteral("O'Brien \"Čížek\" 中文\ttab");

@@ -23,6 +23,7 @@
 #include "testsupport.h"
 #include "overviewgrid.h"
 #include "typing.h"
+#include "freshcatalog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -78,13 +79,7 @@ class TestStartup : public QObject
     // Runs a statement on the folder's catalog, made from the fresh one when missing.
     void onCatalog(const QStringList &statements)
     {
-        if (!QFile::exists(catalog()))
-            QVERIFY(QFile::copy(m_folder->file(QStringLiteral("QIRData.upg")), catalog()));
-        QFile::setPermissions(catalog(), QFile::permissions(catalog()) | QFile::WriteOwner);
-        dao::Workspace ws;
-        auto db = ws.OpenDatabase(catalog());
-        for (const QString &sql : statements)
-            db->Execute(sql);
+        QVERIFY(testsupport::freshCatalog(m_folder->path(), statements));
     }
 
     // The control library beside the program, as the built program folder has it. A link,

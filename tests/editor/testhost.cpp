@@ -4,6 +4,7 @@
 
 #include "grid.h"
 #include "gridmodel.h"
+#include "menudriver.h"
 #include "system.h"
 #include "variant.h"
 
@@ -259,69 +260,21 @@ QStringList keysInOrder(FlexGrid *g)
     return keys;
 }
 
-namespace {
-
-// Polls for a widget for up to three seconds; acts on it when it shows, and closes
-// whatever is still open after that, so that a missing widget fails instead of hanging.
-template<class W>
-void whenOpen(std::function<W *()> find, std::function<void(W *)> act, int tries = 300)
-{
-    QTimer::singleShot(10, [find = std::move(find), act = std::move(act), tries]() mutable {
-        if (W *w = find(); w && w->isVisible()) {
-            act(w);
-            return;
-        }
-        if (tries > 0) {
-            whenOpen<W>(std::move(find), std::move(act), tries - 1);
-            return;
-        }
-        qWarning("the expected window never opened");
-        if (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-}
-
-}  // namespace
-
-void whenPopupOpens(std::function<void(QMenu *)> act)
-{
-    whenOpen<QMenu>([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, std::move(act));
-}
-
 void whenDialogOpens(std::function<void(QDialog *)> act)
 {
-    whenOpen<QDialog>([] { return qobject_cast<QDialog *>(QApplication::activeModalWidget()); },
-                      [act = std::move(act)](QDialog *dialog) {
-                          // The offscreen platform may yet hand the activation back to the
-                          // window under a menu that has just closed, and keys then go
-                          // nowhere; the user has the dialog in front of them.
-                          const QPointer<QDialog> open(dialog);
-                          if (!dialog->isActiveWindow())
-                              dialog->activateWindow();
-                          if (!QTest::qWaitFor([&open] { return !open || open->isActiveWindow(); }, 2000))
-                              qWarning("the dialog never became the active window");
-                          if (open)
-                              act(open);
-                      });
-}
-
-void clickMenuItem(QMenu *menu, const QString &name)
-{
-    QAction *item = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->objectName() == name && a->isVisible())
-            item = a;
-    for (QAction *a : menu->actions())
-        if (!item && a->text() == name && a->isVisible())
-            item = a;
-    if (!item || !item->isEnabled()) {
-        qWarning("no menu item %s to choose", qPrintable(name));
-        menu->close();
-        return;
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    testsupport::whenOpens<QDialog>([] { return qobject_cast<QDialog *>(QApplication::activeModalWidget()); },
+                                    [act = std::move(act)](QDialog *dialog) {
+                                        // The offscreen platform may yet hand the activation back to
+                                        // the window under a menu that has just closed, and keys then
+                                        // go nowhere; the user has the dialog in front of them.
+                                        const QPointer<QDialog> open(dialog);
+                                        if (!dialog->isActiveWindow())
+                                            dialog->activateWindow();
+                                        if (!QTest::qWaitFor([&open] { return !open || open->isActiveWindow(); }, 2000))
+                                            qWarning("the dialog never became the active window");
+                                        if (open)
+                                            act(open);
+                                    });
 }
 
 QString joinRow(const QStringList &cells)

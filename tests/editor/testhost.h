@@ -10,7 +10,6 @@ namespace dao { class Database; }
 class MessageList;
 class FlexGrid;
 class QDialog;
-class QMenu;
 
 // A window that places the table editor control as the catalog's windows do: it hands
 // over its database and texts, names the grid and the user, chooses the mode, defines
@@ -82,15 +81,10 @@ void dragHeaderBorder(FlexGrid *grid, int col, int dx);
 // the queue together, so a handler of the press that lets events run meets the release
 // inside the press. Returns once both have been delivered.
 void clickCellQueued(FlexGrid *grid, int row, int col, Qt::MouseButton button = Qt::LeftButton);
-// Runs `act` on the popup menu that the next user action opens, once it is up, then
-// lets it go on. A menu that never opens fails the test; one still open after a few
-// seconds is closed, so that a test never hangs in it.
-void whenPopupOpens(std::function<void(QMenu *)> act);
-// The same for the next modal dialog.
+// Runs `act` on the modal dialog that the next user action opens, once it is up and
+// active. A dialog that never opens fails the test instead of hanging it. (Its popup
+// menus are driven through menudriver.h.)
 void whenDialogOpens(std::function<void(QDialog *)> act);
-// Clicks the item of an open popup menu named `name` (its objectName), or the item
-// with that text when no item has that name.
-void clickMenuItem(QMenu *menu, const QString &name);
 
 // A grid row string from its cells.
 QString joinRow(const QStringList &cells);

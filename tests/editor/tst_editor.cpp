@@ -3,6 +3,7 @@
 #include "VarnexEditUni.h"
 #include "grid.h"
 #include "libroutines.h"
+#include "menudriver.h"
 #include "messagelist.h"
 #include "system.h"
 #include "testhost.h"
@@ -17,6 +18,10 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
+
+using testsupport::chooseFromOpenMenu;
+using testsupport::chooseFromOpenMenuByKeys;
+using testsupport::whenPopupOpens;
 
 namespace {
 
@@ -486,6 +491,10 @@ private Q_SLOTS:
     {
         TestHost host;
         VarnexEditUni *e = host.VEdit;
+        // A browse list with rows, where a right click or Shift+F10 opens the record menu.
+        host.defineColumns(2);
+        host.fill(rows(3), 3);
+        QVERIFY(host.showActive());
         QMenu *menu = e->PopupRecord();
         QCOMPARE(menu->actions().size(), 1);
         QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("R"));
@@ -500,8 +509,13 @@ private Q_SLOTS:
 
         QList<int> chosen;
         connect(e, &VarnexEditUni::Record, this, [&chosen](qint16 &index) { chosen << index; });
-        items.at(4)->trigger();
-        items.at(0)->trigger();
+        // Clicked in the menu a right click opens, and reached with the keys in the one
+        // Shift+F10 opens.
+        whenPopupOpens([item = items.at(4)](QMenu *open) { chooseFromOpenMenu(open, item); });
+        clickCell(e->grid(), 2, 1, Qt::RightButton);
+        whenPopupOpens([item = items.at(0)](QMenu *open) { chooseFromOpenMenuByKeys(open, item); });
+        QTest::keyClick(e->grid()->view(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
         QCOMPARE(chosen, QList<int>({4, 0}));
 
         try {

@@ -5,6 +5,7 @@
 #include "frmShowHide.h"
 #include "grid.h"
 #include "msgbox.h"
+#include "menudriver.h"
 #include "testhost.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using testsupport::chooseFromOpenMenu;
+using testsupport::whenPopupOpens;
 using tabulix::frmShowHide;
 
 namespace {
@@ -77,7 +80,7 @@ class TestEditorChooser : public QObject
                     w->done(0);
                 }
             });
-            clickMenuItem(menu, QStringLiteral("mnuSHcol"));
+            chooseFromOpenMenu(menu, QStringLiteral("mnuSHcol"));
         });
         clickCell(g, 0, 1, Qt::RightButton);
         QTRY_VERIFY(ran);

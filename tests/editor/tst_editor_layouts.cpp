@@ -2,6 +2,7 @@
 #include "VarnexEditUni.h"
 #include "dao.h"
 #include "grid.h"
+#include "menudriver.h"
 #include "testhost.h"
 
 #include <QMainWindow>
@@ -12,6 +13,9 @@
 #include <QtTest>
 
 #include <cstring>
+
+using testsupport::chooseFromOpenMenu;
+using testsupport::whenPopupOpens;
 
 namespace {
 
@@ -220,7 +224,7 @@ private Q_SLOTS:
             host.fill({joinRow({"1", "a", "1", "", "N", "X"})}, 1);
             host.VEdit->EnableHideCol(true);
             QVERIFY(host.showActive());
-            whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("mnuHideCol")); });
+            whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("mnuHideCol")); });
             clickCell(host.VEdit->grid(), 0, 2, Qt::RightButton);
             QCOMPARE(host.VEdit->ColWidth(2), 0);
         }

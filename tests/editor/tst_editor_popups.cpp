@@ -6,6 +6,7 @@
 #include "msgbox.h"
 #include "selection.h"
 #include "system.h"
+#include "menudriver.h"
 #include "testhost.h"
 
 #include <QAction>
@@ -17,6 +18,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+using testsupport::chooseFromOpenMenu;
+using testsupport::whenPopupOpens;
 
 namespace {
 
@@ -92,7 +96,7 @@ class TestEditorPopups : public QObject
         whenPopupOpens([item, dialog](QMenu *menu) {
             if (dialog)
                 whenDialogOpens(dialog);
-            clickMenuItem(menu, item);
+            chooseFromOpenMenu(menu, item);
         });
         clickCell(g, 0, column, Qt::RightButton);
     }
@@ -379,7 +383,7 @@ private Q_SLOTS:
         whenPopupOpens([this, &shown, &rowThen](QMenu *menu) {
             shown = int(menu->actions().size());
             rowThen = e->Row();
-            clickMenuItem(menu, QStringLiteral("Příkaz 2"));
+            chooseFromOpenMenu(menu, QStringLiteral("Příkaz 2"));
         });
         clickCell(g, 3, 2, Qt::RightButton);
         QCOMPARE(shown, 8);

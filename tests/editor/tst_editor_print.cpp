@@ -12,6 +12,7 @@
 #include "printdialog.h"
 #include "printer.h"
 #include "system.h"
+#include "menudriver.h"
 #include "testhost.h"
 
 #include <QComboBox>
@@ -25,6 +26,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+using testsupport::chooseFromOpenMenu;
+using testsupport::whenPopupOpens;
 using tabulix::frmNastav;
 using tabulix::frmTisk;
 
@@ -85,7 +88,7 @@ class TestEditorPrint : public QObject
                 ran = true;
                 click(f->cmdKonec);
             });
-            clickMenuItem(menu, QStringLiteral("mnuTisk"));
+            chooseFromOpenMenu(menu, QStringLiteral("mnuTisk"));
         });
         clickCell(e->grid(), 0, 1, Qt::RightButton);
         QVERIFY(ran);
@@ -374,7 +377,7 @@ private Q_SLOTS:
                 QVERIFY(needed.height() <= label->height());
                 asked = true;
             });
-            clickMenuItem(menu, QStringLiteral("mnuTisk"));
+            chooseFromOpenMenu(menu, QStringLiteral("mnuTisk"));
         });
         clickCell(e->grid(), 0, 1, Qt::RightButton);
         QTRY_VERIFY(asked);

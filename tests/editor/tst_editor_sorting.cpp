@@ -7,6 +7,7 @@
 #include "grid.h"
 #include "msgbox.h"
 #include "system.h"
+#include "menudriver.h"
 #include "testhost.h"
 
 #include <QMenu>
@@ -16,6 +17,9 @@
 #include <QtTest>
 
 #include <limits>
+
+using testsupport::chooseFromOpenMenu;
+using testsupport::whenPopupOpens;
 
 namespace {
 
@@ -117,7 +121,7 @@ class TestEditorSorting : public QObject
             clickCell(g, 0, step);
             return;
         }
-        whenPopupOpens([](QMenu *menu) { clickMenuItem(menu, QStringLiteral("mnuSortDesc")); });
+        whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("mnuSortDesc")); });
         clickCell(g, 0, -1 - step, Qt::RightButton);
     }
 
@@ -493,7 +497,7 @@ private Q_SLOTS:
             QThreadPool::globalInstance()->waitForDone();
             QTest::qWait(100);
             checked = e->Sorting() && keysInOrder(g) == before;
-            clickMenuItem(menu, QStringLiteral("mnuSortDesc"));
+            chooseFromOpenMenu(menu, QStringLiteral("mnuSortDesc"));
         });
         clickCell(g, 0, 2, Qt::RightButton);
         QVERIFY(checked);

@@ -82,6 +82,20 @@ private Q_SLOTS:
                  QStringLiteral("gone"));
     }
 
+    // Several keys at once keep the spellings stored, take every value, and reach the file.
+    void severalAtOnce()
+    {
+        SaveSetting(App, Info, QStringLiteral("PrehledWindowTop"), QStringLiteral("1"));
+        SaveSettings(App, QStringLiteral("info"),
+                     {{QStringLiteral("prehledwindowtop"), QStringLiteral("10")}, {QStringLiteral("PrehledWindowLeft"), QStringLiteral("20")}});
+        QSettings file(m_home->filePath(QStringLiteral("Oskal/Oskal.ini")), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("INFO/PrehledWindowTop")).toString(), QStringLiteral("10"));
+        QCOMPARE(file.value(QStringLiteral("INFO/PrehledWindowLeft")).toString(), QStringLiteral("20"));
+        QCOMPARE(file.childGroups(), QStringList{Info});
+        file.beginGroup(Info);
+        QCOMPARE(file.childKeys().size(), 2);
+    }
+
     void deleteThenDefault()
     {
         SaveSetting(App, Info, QStringLiteral("Keep"), QStringLiteral("k"));
@@ -160,6 +174,7 @@ private Q_SLOTS:
         QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("Oskal/Oskal.ini")));
         QVERIFY_THROWS_EXCEPTION(VbError,
                                  SaveSetting(App, Info, QStringLiteral("K"), QStringLiteral("v")));
+        QVERIFY_THROWS_EXCEPTION(VbError, SaveSettings(App, Info, {{QStringLiteral("K"), QStringLiteral("v")}}));
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "data/infosettings.h"
 #include "data/languagetexts.h"
 #include "data/schema.h"
+#include "freshcatalog.h"
 #include "system.h"
 #include "testsupport.h"
 
@@ -22,8 +23,7 @@ namespace testsupport {
 inline void openFreshCatalog(const ProgramFolder &folder)
 {
     const QString path = folder.file(QStringLiteral("QIRData.mdb"));
-    QVERIFY(QFile::copy(folder.file(QStringLiteral("QIRData.upg")), path));
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+    QVERIFY(freshCatalog(folder.path()));
     Ws = std::make_unique<dao::Workspace>();
     Db = Ws->OpenDatabase(path);
 }
@@ -38,6 +38,7 @@ inline void resetProgramState(const QString &appPath, const QString &user)
     Jazyk = QStringLiteral("1");
     Preklady.reset();
     KonecProgramu = false;
+    KonverzePotvrzena = false;
     Prehled().Vynuluj();
     sys::resetBeepCount();
 }

@@ -7,7 +7,9 @@
 // rows' strings shared, not copied) and put into the grid when it arrives; requests
 // made meanwhile wait their turn, so that each sorts what the one before left, as they
 // would have one after the other.
-#include "VarnexEditUni.h"
+#include "gridsorter.h"
+
+#include "editstate.h"
 
 #include "grid.h"
 #include "gridmodel.h"
@@ -92,7 +94,7 @@ double cellDay(QStringView whole)
 
 }  // namespace
 
-double VarnexEditUni::CellNumber(QStringView text)
+double tabulix::cellNumber(QStringView text)
 {
     // "," is the decimal comma of the regional form; blanks and no-break spaces group
     // thousands. The number at the start counts, as the runtime's Val read it.
@@ -185,7 +187,7 @@ std::vector<int> sortedPositions(SortKey key, bool ascending, int n, Cell cell, 
     for (int i = 0; i < n; ++i) {
         if (i % StopEvery == 0 && stop())
             return {};
-        keys.emplace_back(key == SortKey::Date ? cellDay(cell(i)) : VarnexEditUni::CellNumber(cell(i)), i);
+        keys.emplace_back(key == SortKey::Date ? cellDay(cell(i)) : cellNumber(cell(i)), i);
     }
     if (stop())
         return {};
@@ -261,11 +263,6 @@ private:
     std::function<void()> m_done;
 };
 
-}  // namespace tabulix
-
-using tabulix::SortJob;
-using tabulix::SortKey;
-
 namespace {
 
 // How soon an order that had to wait looks again whether it may go into the grid.
@@ -291,158 +288,174 @@ std::optional<SortKey> sortKeyOf(const QString &type)
 
 }  // namespace
 
-qint32 VarnexEditUni::BackgroundSortRows()
+GridSorter::GridSorter(QWidget *control, FlexGrid *grid, CellReport &report, std::function<QString(int)> columnType,
+                       std::function<bool()> editing)
+    : m_control(control), m_grid(grid), m_report(report), m_columnType(std::move(columnType)),
+      m_editing(std::move(editing))
+{
+}
+
+GridSorter::~GridSorter()
+{
+    drop();
+}
+
+int GridSorter::backgroundRows()
 {
     return tabulix::backgroundRows;
 }
 
-void VarnexEditUni::BackgroundSortRows(const qint32 &rows)
+void GridSorter::setBackgroundRows(int rows)
 {
     tabulix::backgroundRows = rows;
 }
 
-bool VarnexEditUni::Sorting() const
+bool GridSorter::busy() const
 {
-    return m_sortJob != nullptr || !m_sortQueue.empty();
+    return m_job != nullptr || !m_queue.empty();
 }
 
-QString VarnexEditUni::currentRowText() const
+void GridSorter::setColumn(int col, bool ascending)
 {
-    const int row = flg->Row();
-    if (row < flg->FixedRows() || row >= flg->Rows())
+    if (m_job)
+        m_running.keepMarks = true;
+    for (Request &waiting : m_queue)
+        waiting.keepMarks = true;
+    m_column = col;
+    m_ascending = ascending;
+}
+
+void GridSorter::toggle(int col)
+{
+    request({Request::Toggle, col});
+}
+
+void GridSorter::sort(int col, bool ascending)
+{
+    request({Request::Given, col, ascending});
+}
+
+void GridSorter::again()
+{
+    request({Request::Again});
+}
+
+QString GridSorter::currentRowText() const
+{
+    const int row = m_grid->Row();
+    if (row < m_grid->FixedRows() || row >= m_grid->Rows())
         return QString();
     QString text;
-    for (int c = 0; c < flg->Cols(); ++c) {
-        text += flg->model()->cellView(row, c);
+    for (int c = 0; c < m_grid->Cols(); ++c) {
+        text += m_grid->model()->cellView(row, c);
         text += QLatin1Char('\t');
     }
     return text;
 }
 
-void VarnexEditUni::reportRecordMoved(const QString &before)
+void GridSorter::reportRecordMoved(const QString &before)
 {
     // The cursor keeps its row number; another record coming to stand under it is a
     // change of the current row for the host (the overview's strip and preview follow).
     if (currentRowText() != before)
-        Q_EMIT RowChange();
+        Q_EMIT currentRecordMoved();
 }
 
-void VarnexEditUni::sortFromMenu(bool ascending)
+void GridSorter::request(Request request)
 {
-    const int col = m_popupCol;
-    flg->setCol(col);
-    flg->setColSel(col);
-    requestSort({SortRequest::Given, col, ascending});
-}
-
-void VarnexEditUni::SortFlg(const qint32 &SortCol)
-{
-    if (SortCol >= 0) {
-        // The same column sorted again turns the direction round.
-        flg->setCol(SortCol);
-        flg->setColSel(SortCol);
-        requestSort({SortRequest::Toggle, SortCol});
+    if (!busy()) {
+        run(request);
         return;
     }
-    // Again by the remembered column and direction; the user's column stays current.
-    requestSort({SortRequest::Again});
-}
-
-void VarnexEditUni::requestSort(SortRequest request)
-{
-    if (!Sorting()) {
-        runSort(request);
-        return;
-    }
-    if (m_sortQueue.empty() && request.kind != SortRequest::Again && request.col == m_sortRunning.col) {
+    if (m_queue.empty() && request.kind != Request::Again && request.col == m_running.col) {
         // The column under way once more: sorting the rows from where they stand gives
         // what sorting the order under way would, so that order is not waited for.
-        if (request.kind == SortRequest::Toggle)
-            request.ascending = !m_sortRunning.ascending;
-        m_sortJob->cancel();
-        m_sortJob.reset();
-        sortResolved(request);
+        if (request.kind == Request::Toggle)
+            request.ascending = !m_running.ascending;
+        m_job->cancel();
+        m_job.reset();
+        resolved(request);
         return;
     }
-    m_sortQueue.push_back(request);
+    m_queue.push_back(request);
 }
 
-void VarnexEditUni::runSort(SortRequest request)
+void GridSorter::run(Request request)
 {
     switch (request.kind) {
-    case SortRequest::Toggle:
-        request.ascending = !(request.col == m_SortCol && m_SortAsc);
+    case Request::Toggle:
+        request.ascending = !(request.col == m_column && m_ascending);
         break;
-    case SortRequest::Given:
+    case Request::Given:
         break;
-    case SortRequest::Again:
-        if (m_SortCol < 0 || m_SortCol >= flg->Cols() || typeLetter(m_SortCol) == QLatin1String("Z"))
+    case Request::Again:
+        if (m_column < 0 || m_column >= m_grid->Cols() || m_columnType(m_column) == QLatin1String("Z"))
             return;
-        request.col = m_SortCol;
-        request.ascending = m_SortAsc;
+        request.col = m_column;
+        request.ascending = m_ascending;
         break;
     }
-    sortResolved(request);
+    resolved(request);
 }
 
-void VarnexEditUni::sortResolved(const SortRequest &request)
+void GridSorter::resolved(const Request &request)
 {
-    const std::optional<SortKey> key = sortKeyOf(typeLetter(request.col));
-    const int first = flg->FixedRows();
-    const int count = flg->Rows() - first;
-    if (key && count >= tabulix::backgroundRows && request.col < flg->Cols()) {
-        startSortJob(request);
+    const std::optional<SortKey> key = sortKeyOf(m_columnType(request.col));
+    const int first = m_grid->FixedRows();
+    const int count = m_grid->Rows() - first;
+    if (key && count >= tabulix::backgroundRows && request.col < m_grid->Cols()) {
+        startJob(request);
         return;
     }
     if (!key) {
-        finishSort(request, nullptr);
+        finish(request, nullptr);
         return;
     }
-    const GridModel &cells = *flg->model();
-    const std::vector<int> positions = tabulix::sortedPositions(
+    const GridModel &cells = *m_grid->model();
+    const std::vector<int> positions = sortedPositions(
         *key, request.ascending, count, [&cells, first, col = request.col](int i) { return cells.cellView(first + i, col); },
         [](const QString &text) { return jet::collationKey(text); }, [] { return false; });
-    finishSort(request, &positions);
+    finish(request, &positions);
 }
 
-void VarnexEditUni::startSortJob(const SortRequest &request)
+void GridSorter::startJob(const Request &request)
 {
-    auto job = std::make_shared<SortJob>(*sortKeyOf(typeLetter(request.col)), request.ascending);
-    m_sortJob = job;
-    m_sortRunning = request;
-    m_sortChanges = flg->model()->changes();
+    auto job = std::make_shared<SortJob>(*sortKeyOf(m_columnType(request.col)), request.ascending);
+    m_job = job;
+    m_running = request;
+    m_changes = m_grid->model()->changes();
     // The pointer over the control says it is busy; the rest of the program is not.
-    if (!m_sortCursor) {
-        setCursor(Qt::WaitCursor);
-        m_sortCursor = true;
+    if (!m_cursor) {
+        m_control->setCursor(Qt::WaitCursor);
+        m_cursor = true;
     }
     // The first slice, too, in a turn of its own: the click or key that asked for the
     // sort has had its own work.
-    QTimer::singleShot(SliceGapMs, Qt::PreciseTimer, this, [this, which = std::weak_ptr<SortJob>(job)] { takeSortTexts(which); });
+    QTimer::singleShot(SliceGapMs, Qt::PreciseTimer, this, [this, which = std::weak_ptr<SortJob>(job)] { takeTexts(which); });
 }
 
-void VarnexEditUni::takeSortTexts(const std::weak_ptr<SortJob> &which)
+void GridSorter::takeTexts(const std::weak_ptr<SortJob> &which)
 {
     const std::shared_ptr<SortJob> job = which.lock();
-    if (!job || job != m_sortJob)
+    if (!job || job != m_job)
         return;
-    const GridModel &cells = *flg->model();
-    if (cells.changes() != m_sortChanges) {
+    const GridModel &cells = *m_grid->model();
+    if (cells.changes() != m_changes) {
         // Rows changed between two slices: the texts are taken again from the start.
         job->texts.clear();
         job->ends.clear();
-        m_sortChanges = cells.changes();
+        m_changes = cells.changes();
     }
     // The texts of a million rows take longer than a turn of the event loop may: they
     // are taken a slice a turn.
-    const int first = flg->FixedRows();
-    const int last = flg->Rows() - 1;
+    const int first = m_grid->FixedRows();
+    const int last = m_grid->Rows() - 1;
     int row = first + int(job->ends.size());
     QElapsedTimer slice;
     slice.start();
     while (row <= last && slice.elapsed() < SliceMs) {
         const int to = std::min(last, row + SliceRows - 1);
-        cells.columnTexts(m_sortRunning.col, row, to, job->texts, job->ends);
+        cells.columnTexts(m_running.col, row, to, job->texts, job->ends);
         if (row == first) {
             // Room for all, from the first slice's length a row: growing tens of
             // megabytes by doubling copies them within one turn.
@@ -453,102 +466,106 @@ void VarnexEditUni::takeSortTexts(const std::weak_ptr<SortJob> &which)
         row = to + 1;
     }
     if (row <= last) {
-        QTimer::singleShot(SliceGapMs, Qt::PreciseTimer, this, [this, which] { takeSortTexts(which); });
+        QTimer::singleShot(SliceGapMs, Qt::PreciseTimer, this, [this, which] { takeTexts(which); });
         return;
     }
-    SortJob::start(job, this, [this, which] { sortJobDone(which); });
+    SortJob::start(job, this, [this, which] { jobDone(which); });
 }
 
-bool VarnexEditUni::sortMayLand() const
+bool GridSorter::mayLand() const
 {
     // Rows moving under an open editor, a menu or a message would move the record they
     // are about: the order waits until the user is done with them.
     const QWidget *modal = QApplication::activeModalWidget();
-    return !Editing() && !QApplication::activePopupWidget() && (!modal || modal == window());
+    return !m_editing() && !QApplication::activePopupWidget() && (!modal || modal == m_control->window());
 }
 
-void VarnexEditUni::sortJobDone(const std::weak_ptr<SortJob> &done)
+void GridSorter::jobDone(const std::weak_ptr<SortJob> &done)
 {
     // An order no longer waited for arrives all the same when it was sent before.
-    if (const std::shared_ptr<SortJob> arrived = done.lock(); !arrived || arrived != m_sortJob)
+    if (const std::shared_ptr<SortJob> arrived = done.lock(); !arrived || arrived != m_job)
         return;
-    if (!sortMayLand()) {
-        QTimer::singleShot(LandingRetryMs, this, [this, done] { sortJobDone(done); });
+    if (!mayLand()) {
+        QTimer::singleShot(LandingRetryMs, this, [this, done] { jobDone(done); });
         return;
     }
-    const std::shared_ptr<SortJob> job = std::move(m_sortJob);
-    const SortRequest request = m_sortRunning;
-    if (flg->model()->changes() != m_sortChanges) {
+    const std::shared_ptr<SortJob> job = std::move(m_job);
+    const Request request = m_running;
+    if (m_grid->model()->changes() != m_changes) {
         // Rows were added, removed or written meanwhile: the order is of rows that no
         // longer stand so. The user asked for the rows in order, so they are sorted
         // again as they are now.
-        sortResolved(request);
+        resolved(request);
     } else {
-        finishSort(request, &job->positions);
+        finish(request, &job->positions);
     }
-    while (!m_sortJob && !m_sortQueue.empty()) {
-        const SortRequest next = m_sortQueue.front();
-        m_sortQueue.erase(m_sortQueue.begin());
-        runSort(next);
+    while (!m_job && !m_queue.empty()) {
+        const Request next = m_queue.front();
+        m_queue.erase(m_queue.begin());
+        run(next);
     }
-    if (!Sorting() && m_sortCursor) {
-        m_sortCursor = false;
-        unsetCursor();
+    if (!busy() && m_cursor) {
+        m_cursor = false;
+        m_control->unsetCursor();
     }
 }
 
-void VarnexEditUni::finishSort(const SortRequest &request, const std::vector<int> *positions)
+void GridSorter::reorder(const std::vector<int> &positions)
 {
     // The rows into their order through the grid's custom sort, in one step.
-    const auto reorder = [this, positions] {
-        const int first = flg->FixedRows();
-        // The hook refers to this frame: the grid must not keep it past the sort.
-        struct ResetHook {
-            FlexGrid *grid;
-            ~ResetHook() { grid->setSortHook({}); }
-        } reset{flg};
-        flg->setSortHook([positions, first](std::vector<int> &rows) {
-            if (positions->size() != rows.size())
-                return;   // an order of other rows: these stay as they stand
-            for (size_t i = 0; i < rows.size(); ++i)
-                rows[i] = first + (*positions)[i];
-        });
-        flg->setSort(flex::SortCustom);
-    };
-    if (request.kind == SortRequest::Again) {
-        const int current = flg->Col();
-        const QString before = currentRowText();
-        ++m_quiet;
-        flg->setCol(request.col);
-        flg->setColSel(request.col);
-        if (positions)
-            reorder();
-        flg->setCol(current);
-        --m_quiet;
-        flg->ScrollIntoView(flg->Row(), current);
+    const int first = m_grid->FixedRows();
+    // The hook refers to this frame: the grid must not keep it past the sort.
+    struct ResetHook {
+        FlexGrid *grid;
+        ~ResetHook() { grid->setSortHook({}); }
+    } reset{m_grid};
+    m_grid->setSortHook([&positions, first](std::vector<int> &rows) {
+        if (positions.size() != rows.size())
+            return;   // an order of other rows: these stay as they stand
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = first + positions[i];
+    });
+    m_grid->setSort(flex::SortCustom);
+}
+
+void GridSorter::finish(const Request &request, const std::vector<int> *positions)
+{
+    const QString before = currentRowText();
+    if (request.kind == Request::Again) {
+        const int current = m_grid->Col();
+        {
+            const QuietMoves quiet(m_report);
+            m_grid->setCol(request.col);
+            m_grid->setColSel(request.col);
+            if (positions)
+                reorder(*positions);
+            m_grid->setCol(current);
+        }
+        m_grid->ScrollIntoView(m_grid->Row(), current);
         reportRecordMoved(before);
         return;
     }
-    const QString before = currentRowText();
     if (positions) {
-        reorder();
+        reorder(*positions);
         if (!request.keepMarks)
-            m_SortAsc = request.ascending;
+            m_ascending = request.ascending;
         reportRecordMoved(before);
     }
     if (!request.keepMarks)
-        m_SortCol = request.col;
+        m_column = request.col;
 }
 
-void VarnexEditUni::dropSorts()
+void GridSorter::drop()
 {
-    if (m_sortJob) {
-        m_sortJob->cancel();
-        m_sortJob.reset();
+    if (m_job) {
+        m_job->cancel();
+        m_job.reset();
     }
-    m_sortQueue.clear();
-    if (m_sortCursor) {
-        m_sortCursor = false;
-        unsetCursor();
+    m_queue.clear();
+    if (m_cursor) {
+        m_cursor = false;
+        m_control->unsetCursor();
     }
 }
+
+}  // namespace tabulix
