@@ -43,7 +43,11 @@ NacteniPrehledu::NacteniPrehledu(CilNacteni &cil, QObject *parent) : QObject(par
     connect(m_reader, &OverviewReader::failed, this, &NacteniPrehledu::cteniSelhalo);
 }
 
-NacteniPrehledu::~NacteniPrehledu() = default;
+NacteniPrehledu::~NacteniPrehledu()
+{
+    // The reader's worker stops before the load's state goes: nothing is told meanwhile.
+    delete m_reader;
+}
 
 bool NacteniPrehledu::Nacita() const
 {
@@ -72,15 +76,7 @@ void NacteniPrehledu::Zacni(const DotazPrehledu &dotaz, dao::Database &katalog, 
     m_spocitejZnovu = false;
     m_zmenene.clear();
 
-    OverviewReader::Request request;
-    request.soubor = m_soubor;
-    request.dotaz = dotaz;
-    request.busyMs = cekani;
-    // The counter tells the query's count while the rows come, not the rows in so far.
-    request.spocitej = true;
-    request.prvniDavka = volby.prvniDavka;
-    request.davka = volby.davka;
-    m_reader->start(request);
+    zacniCteni(false);
     if (vzdava)
         Q_EMIT vzdano();
     if (!priprava)
@@ -125,8 +121,27 @@ void NacteniPrehledu::ZaznamSmazan(qint32 klic)
     zmenaPoctu();
 }
 
+void NacteniPrehledu::zacniCteni(bool jenPocet)
+{
+    OverviewReader::Request request;
+    request.soubor = m_soubor;
+    request.dotaz = m_dotaz;
+    request.busyMs = m_cekani;
+    // The counter tells the query's count while the rows come, not the rows in so far.
+    request.spocitej = true;
+    request.jenPocet = jenPocet;
+    request.prvniDavka = m_volby.prvniDavka;
+    request.davka = m_volby.davka;
+    m_reader->start(request);
+}
+
 void NacteniPrehledu::zmenaPoctu()
 {
+    // With a limit the count comes last and is the one the counter keeps: one that may
+    // have been made before the change is made again. Without a limit the rows are the
+    // count.
+    if (Nacita() && m_dotaz.Prikaz.Limit)
+        m_pocetNejisty = true;
 }
 
 void NacteniPrehledu::radkyPrectene(const QStringList &rows, const QList<qint32> &keys)
@@ -137,28 +152,30 @@ void NacteniPrehledu::radkyPrectene(const QStringList &rows, const QList<qint32>
         m_odpovezeno = true;
         m_cil.ZacniRadky();
     }
-    if (m_zmenene.isEmpty()) {
-        m_nacteno += m_cil.PridejRadky(rows, prvni);
-    } else {
-        // Read before the change: the record shows once, as it is now, or not at all.
-        QStringList radky;
-        radky.reserve(rows.size());
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const auto zmeneny = m_zmenene.find(keys[i]);
-            if (zmeneny == m_zmenene.end()) {
-                radky << rows[i];
-            } else if (!zmeneny->zobrazen && !zmeneny->smazan) {
-                radky << radek(zmeneny->texty);
-                zmeneny->zobrazen = true;
-            }
-        }
-        m_nacteno += m_cil.PridejRadky(radky, prvni);
-    }
+    const int vzato = m_cil.PridejRadky(m_zmenene.isEmpty() ? rows : bezZmenenych(rows, keys), prvni);
     if (!platne(cislo))
-        return;
+        return;  // the grid began another load meanwhile
+    m_nacteno += vzato;
     m_cil.UkazPrubeh(m_nacteno, m_celkem);
     if (prvni && platne(cislo))
         Q_EMIT odpovezeno();
+}
+
+QStringList NacteniPrehledu::bezZmenenych(const QStringList &rows, const QList<qint32> &keys)
+{
+    // Read before the change: the record shows once, as it is now, or not at all.
+    QStringList radky;
+    radky.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto zmeneny = m_zmenene.find(keys[i]);
+        if (zmeneny == m_zmenene.end()) {
+            radky << rows[i];
+        } else if (!zmeneny->zobrazen && !zmeneny->smazan) {
+            radky << radek(zmeneny->texty);
+            zmeneny->zobrazen = true;
+        }
+    }
+    return radky;
 }
 
 void NacteniPrehledu::radkyDosly()
@@ -218,6 +235,10 @@ void NacteniPrehledu::pocetPrisel(int total)
 {
     if (m_nic)
         return;  // the rows shown are the previous load's
+    if (std::exchange(m_pocetNejisty, false)) {
+        m_spocitejZnovu = true;  // made again once this read is over
+        return;
+    }
     const quint64 cislo = m_cislo;
     m_celkem = total;
     m_cil.UkazPrubeh(m_nacteno, m_celkem);
@@ -227,6 +248,11 @@ void NacteniPrehledu::pocetPrisel(int total)
 
 void NacteniPrehledu::cteniHotovo()
 {
+    if (std::exchange(m_spocitejZnovu, false)) {
+        // The count again, now that the records added or deleted meanwhile are in it.
+        zacniCteni(true);
+        return;
+    }
     Q_EMIT skonceno();
 }
 

@@ -114,6 +114,8 @@ private:
     // The reader's answers.
     void radkyPrectene(const QStringList &rows, const QList<qint32> &keys);
     void radkyDosly();
+    // A batch's rows but for the records changed meanwhile: those as they are now, once.
+    QStringList bezZmenenych(const QStringList &rows, const QList<qint32> &keys);
     void pocetPrisel(int total);
     void cteniHotovo();
     void cteniSelhalo(const VbError &error);
@@ -124,6 +126,8 @@ private:
     // A record added or deleted: a count not told yet may have been made before.
     void zmenaPoctu();
     bool platne(quint64 cislo) const { return cislo == m_cislo; }
+    // The reader set to the load under way: its rows and count, or the count only.
+    void zacniCteni(bool jenPocet);
 
     CilNacteni &m_cil;
     OverviewReader *m_reader = nullptr;

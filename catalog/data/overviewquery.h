@@ -110,10 +110,6 @@ QString IndexPrehleduExistujeSql(const QString &poradi);
 // own field, by the field's number (Pol), so that a hidden field before it changes
 // nothing. `jmeno` is the column's Katalog name (Pol3C).
 QString PolSloupce(const QString &jmeno);
-// The default caption and alignment of a column's field.
-QString VychoziHlavickaSql(qint32 sekce, const QString &jmeno);
-// Stores a column's caption and alignment letter in its field's definition.
-QString ZmenaHlavickySql(qint32 sekce, const QString &jmeno, const QString &nazev, const QString &zarovnani);
 // After a section's definitions change, every stored overview layout of the section (all
 // users) takes its columns' alignments from the definitions again.
 QString ZrusZarovnaniPrehleduSql(qint32 sekce);

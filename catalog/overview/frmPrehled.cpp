@@ -12,6 +12,7 @@
 #include "records/frmPriradObr.h"
 #include "records/frmVyber.h"
 #include "output/frmTisk.h"
+#include "data/sections.h"
 #include "data/selectedrecords.h"
 #include "columntable.h"
 #include "common/globals.h"
@@ -438,17 +439,14 @@ void frmPrehled::VEdit_DefaultHeader(ColumnTable &aDefHeader)
         return;
     const std::vector<SloupecPrehledu> &columns = Prehled().SloupcePrehledu();
     for (int i = 1; i <= aDefHeader.UBound() - 1 && i < int(columns.size()); ++i) {
-        auto row = Db->OpenRecordset(VychoziHlavickaSql(*section, columns[size_t(i)].Jmeno));
-        if (row->Eof())
+        const std::optional<VychoziHlavicka> header = NactiVychoziHlavicku(*Db, *section, columns[size_t(i)].Jmeno);
+        if (!header)
             continue;
-        const Variant nazev = (*row)[QStringLiteral("nazev")];
-        aDefHeader(3, i) = Variant(nazev.IsNull() ? QString() : nazev.toString());
+        aDefHeader(3, i) = Variant(header->nazev);
         const Variant current = aDefHeader(4, i);
         const QString letter = current.IsString() ? current.stringValue() : QString();
-        if (letter == QLatin1String("L") || letter == QLatin1String("R") || letter == QLatin1String("C")) {
-            const Variant zarovnani = (*row)[QStringLiteral("zarovnani")];
-            aDefHeader(4, i) = Variant(zarovnani.IsNull() ? QString() : zarovnani.toString());
-        }
+        if (letter == QLatin1String("L") || letter == QLatin1String("R") || letter == QLatin1String("C"))
+            aDefHeader(4, i) = Variant(header->zarovnani);
     }
 }
 
@@ -463,8 +461,7 @@ void frmPrehled::VEdit_ChangeHeader()
         const qint16 align = VEdit->ColAlign(i);
         const QString letter = align == 4 ? QStringLiteral("C") : align == 7 ? QStringLiteral("R") : QStringLiteral("L");
         const QString caption = VEdit->TMatrix(0, i);
-        Db->Execute(ZmenaHlavickySql(*section, prehled.SloupcePrehledu()[size_t(i)].Jmeno, caption, letter));
-        if (Db->RecordsAffected() <= 0)
+        if (!UlozHlavicku(*Db, *section, prehled.SloupcePrehledu()[size_t(i)].Jmeno, caption, letter))
             continue;
         if (selection && size_t(i) < selection->lbl.size() && selection->lbl[size_t(i)])
             selection->lbl[size_t(i)]->setText(caption);
