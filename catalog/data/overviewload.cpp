@@ -59,23 +59,14 @@ void NacteniPrehledu::Zacni(const DotazPrehledu &dotaz, dao::Database &katalog, 
 {
     // The reader waits for another workstation as long as the program's own connection.
     const int cekani = ObvykleCekani(katalog);
-    const bool vzdava = Nacita() && !m_odpovezeno;
+    const bool vzdava = Nacita() && !m_stav.odpovezeno;
     ++m_cislo;
-    m_katalog = &katalog;
-    m_soubor = katalog.Name();
-    m_cekani = cekani;
-    m_dotaz = dotaz;
-    m_volby = volby;
-    m_odpovezeno = false;
-    m_nic = false;
-    m_radkyDosly = false;
-    m_chyba.reset();
-    m_nacteno = 0;
-    m_celkem.reset();
-    m_pocetNejisty = false;
-    m_spocitejZnovu = false;
-    m_zmenene.clear();
-
+    m_stav = Stav();
+    m_stav.katalog = &katalog;
+    m_stav.soubor = katalog.Name();
+    m_stav.cekani = cekani;
+    m_stav.dotaz = dotaz;
+    m_stav.volby = volby;
     zacniCteni(false);
     if (vzdava)
         Q_EMIT vzdano();
@@ -94,7 +85,7 @@ void NacteniPrehledu::Zacni(const DotazPrehledu &dotaz, dao::Database &katalog, 
 
 void NacteniPrehledu::Zrus()
 {
-    const bool vzdava = Nacita() && !m_odpovezeno;
+    const bool vzdava = Nacita() && !m_stav.odpovezeno;
     m_reader->cancel();
     ++m_cislo;
     if (vzdava)
@@ -104,34 +95,34 @@ void NacteniPrehledu::Zrus()
 void NacteniPrehledu::ZaznamUlozen(qint32 klic, bool zobrazen, const QStringList &texty)
 {
     if (RadkyPrichazeji())
-        m_zmenene[klic] = Zmeneny{zobrazen, false, zobrazen ? QStringList() : texty};
+        m_stav.zmenene[klic] = Zmeneny{zobrazen, false, zobrazen ? QStringList() : texty};
 }
 
 void NacteniPrehledu::ZaznamPridan(qint32 klic)
 {
     if (RadkyPrichazeji())
-        m_zmenene[klic] = Zmeneny{true, false, {}};
+        m_stav.zmenene[klic] = Zmeneny{true, false, {}};
     zmenaPoctu();
 }
 
 void NacteniPrehledu::ZaznamSmazan(qint32 klic)
 {
     if (RadkyPrichazeji() && klic != 0)
-        m_zmenene[klic] = Zmeneny{false, true, {}};
+        m_stav.zmenene[klic] = Zmeneny{false, true, {}};
     zmenaPoctu();
 }
 
 void NacteniPrehledu::zacniCteni(bool jenPocet)
 {
     OverviewReader::Request request;
-    request.soubor = m_soubor;
-    request.dotaz = m_dotaz;
-    request.busyMs = m_cekani;
+    request.soubor = m_stav.soubor;
+    request.dotaz = m_stav.dotaz;
+    request.busyMs = m_stav.cekani;
     // The counter tells the query's count while the rows come, not the rows in so far.
     request.spocitej = true;
     request.jenPocet = jenPocet;
-    request.prvniDavka = m_volby.prvniDavka;
-    request.davka = m_volby.davka;
+    request.prvniDavka = m_stav.volby.prvniDavka;
+    request.davka = m_stav.volby.davka;
     m_reader->start(request);
 }
 
@@ -140,23 +131,23 @@ void NacteniPrehledu::zmenaPoctu()
     // With a limit the count comes last and is the one the counter keeps: one that may
     // have been made before the change is made again. Without a limit the rows are the
     // count.
-    if (Nacita() && m_dotaz.Prikaz.Limit)
-        m_pocetNejisty = true;
+    if (Nacita() && m_stav.dotaz.Prikaz.Limit)
+        m_stav.pocetNejisty = true;
 }
 
 void NacteniPrehledu::radkyPrectene(const QStringList &rows, const QList<qint32> &keys)
 {
     const quint64 cislo = m_cislo;
-    const bool prvni = !m_odpovezeno;
+    const bool prvni = !m_stav.odpovezeno;
     if (prvni) {
-        m_odpovezeno = true;
+        m_stav.odpovezeno = true;
         m_cil.ZacniRadky();
     }
-    const int vzato = m_cil.PridejRadky(m_zmenene.isEmpty() ? rows : bezZmenenych(rows, keys), prvni);
+    const int vzato = m_cil.PridejRadky(m_stav.zmenene.isEmpty() ? rows : bezZmenenych(rows, keys), prvni);
     if (!platne(cislo))
         return;  // the grid began another load meanwhile
-    m_nacteno += vzato;
-    m_cil.UkazPrubeh(m_nacteno, m_celkem);
+    m_stav.nacteno += vzato;
+    m_cil.UkazPrubeh(m_stav.nacteno, m_stav.celkem);
     if (prvni && platne(cislo))
         Q_EMIT odpovezeno();
 }
@@ -167,8 +158,8 @@ QStringList NacteniPrehledu::bezZmenenych(const QStringList &rows, const QList<q
     QStringList radky;
     radky.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const auto zmeneny = m_zmenene.find(keys[i]);
-        if (zmeneny == m_zmenene.end()) {
+        const auto zmeneny = m_stav.zmenene.find(keys[i]);
+        if (zmeneny == m_stav.zmenene.end()) {
             radky << rows[i];
         } else if (!zmeneny->zobrazen && !zmeneny->smazan) {
             radky << radek(zmeneny->texty);
@@ -181,13 +172,13 @@ QStringList NacteniPrehledu::bezZmenenych(const QStringList &rows, const QList<q
 void NacteniPrehledu::radkyDosly()
 {
     const quint64 cislo = m_cislo;
-    m_radkyDosly = true;
-    const bool prvni = !m_odpovezeno;
+    m_stav.radkyDosly = true;
+    const bool prvni = !m_stav.odpovezeno;
     if (prvni) {
-        m_odpovezeno = true;
-        if (m_volby.nicNechava) {
+        m_stav.odpovezeno = true;
+        if (m_stav.volby.nicNechava) {
             // A selection that finds nothing leaves the rows as they were.
-            m_nic = true;
+            m_stav.nic = true;
             Q_EMIT odpovezeno();
             return;
         }
@@ -203,29 +194,34 @@ void NacteniPrehledu::ukonciRadky()
     // A record saved meanwhile whose row was never read (its order value moved behind the
     // read) still belongs to the overview when it meets the query and the limit has room
     // for it.
-    const std::optional<qint32> &limit = m_dotaz.Prikaz.Limit;
-    const QHash<qint32, Zmeneny> zmenene = std::exchange(m_zmenene, {});
+    const quint64 cislo = m_cislo;
+    const std::optional<qint32> limit = m_stav.dotaz.Prikaz.Limit;
+    const QHash<qint32, Zmeneny> zmenene = std::exchange(m_stav.zmenene, {});
     for (auto it = zmenene.cbegin(); it != zmenene.cend(); ++it) {
-        if (it->zobrazen || it->smazan || it->texty.isEmpty() || (limit && m_nacteno >= *limit))
+        if (it->zobrazen || it->smazan || it->texty.isEmpty() || (limit && m_stav.nacteno >= *limit))
             continue;
-        if (patriDoDotazu(it.key()))
-            m_nacteno += m_cil.PridejRadky({radek(it->texty)}, false);
+        if (!patriDoDotazu(it.key()))
+            continue;
+        const int vzato = m_cil.PridejRadky({radek(it->texty)}, false);
+        if (!platne(cislo))
+            return;
+        m_stav.nacteno += vzato;
     }
     // Without a limit the rows are the section's, whatever was counted before they came;
     // with one, they are so too when fewer came than it allows. With a limit the count
     // comes after the last rows.
-    const bool pocetPrijde = limit && !m_celkem && m_nacteno >= *limit;
-    m_cil.RadkyDosly(limit && m_celkem ? *m_celkem : m_nacteno);
-    if (pocetPrijde)
-        m_cil.UkazPrubeh(m_nacteno, std::nullopt);
+    const bool pocetPrijde = limit && !m_stav.celkem && m_stav.nacteno >= *limit;
+    m_cil.RadkyDosly(limit && m_stav.celkem ? *m_stav.celkem : m_stav.nacteno);
+    if (pocetPrijde && platne(cislo))
+        m_cil.UkazPrubeh(m_stav.nacteno, std::nullopt);
 }
 
 bool NacteniPrehledu::patriDoDotazu(qint32 klic) const
 {
-    PrikazPrehledu zaznam = m_dotaz.Prikaz;
+    PrikazPrehledu zaznam = m_stav.dotaz.Prikaz;
     zaznam.Zaznam = klic;
     try {
-        return m_katalog->OpenRecordset(zaznam.Count(), dao::dbOpenForwardOnly)->Fields(0).Value().toLong() > 0;
+        return m_stav.katalog->OpenRecordset(zaznam.Count(), dao::dbOpenForwardOnly)->Fields(0).Value().toLong() > 0;
     } catch (const VbError &) {
         return false;  // the catalog locked just now: the row shows with the next load
     }
@@ -233,22 +229,22 @@ bool NacteniPrehledu::patriDoDotazu(qint32 klic) const
 
 void NacteniPrehledu::pocetPrisel(int total)
 {
-    if (m_nic)
+    if (m_stav.nic)
         return;  // the rows shown are the previous load's
-    if (std::exchange(m_pocetNejisty, false)) {
-        m_spocitejZnovu = true;  // made again once this read is over
+    if (std::exchange(m_stav.pocetNejisty, false)) {
+        m_stav.spocitejZnovu = true;  // made again once this read is over
         return;
     }
     const quint64 cislo = m_cislo;
-    m_celkem = total;
-    m_cil.UkazPrubeh(m_nacteno, m_celkem);
-    if (m_radkyDosly && platne(cislo))
+    m_stav.celkem = total;
+    m_cil.UkazPrubeh(m_stav.nacteno, m_stav.celkem);
+    if (m_stav.radkyDosly && platne(cislo))
         m_cil.PocetZaznamu(total);
 }
 
 void NacteniPrehledu::cteniHotovo()
 {
-    if (std::exchange(m_spocitejZnovu, false)) {
+    if (std::exchange(m_stav.spocitejZnovu, false)) {
         // The count again, now that the records added or deleted meanwhile are in it.
         zacniCteni(true);
         return;
@@ -259,10 +255,10 @@ void NacteniPrehledu::cteniHotovo()
 void NacteniPrehledu::cteniSelhalo(const VbError &error)
 {
     const quint64 cislo = m_cislo;
-    if (!m_odpovezeno) {
+    if (!m_stav.odpovezeno) {
         // Nothing was shown: the rows stay as they were.
-        m_odpovezeno = true;
-        m_chyba = error;
+        m_stav.odpovezeno = true;
+        m_stav.chyba = error;
         Q_EMIT odpovezeno();
         if (platne(cislo))
             Q_EMIT skonceno();
@@ -270,15 +266,15 @@ void NacteniPrehledu::cteniSelhalo(const VbError &error)
     }
     // Failed on the way (the catalog locked by another workstation for longer than the
     // wait): the rows read so far stay.
-    if (!m_radkyDosly) {
-        m_radkyDosly = true;
+    if (!m_stav.radkyDosly) {
+        m_stav.radkyDosly = true;
         ukonciRadky();
     }
     if (!platne(cislo))
         return;
-    if (!m_celkem && !m_nic)
-        m_cil.ZadnyPocet(m_nacteno);
+    if (!m_stav.celkem && !m_stav.nic)
+        m_cil.ZadnyPocet(m_stav.nacteno);
     Q_EMIT skonceno();
-    if (!m_nic && platne(cislo))
+    if (!m_stav.nic && platne(cislo))
         Q_EMIT selhalo(error);
 }

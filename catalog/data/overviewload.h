@@ -81,16 +81,16 @@ public:
     // Rows or the count are still to come.
     bool Nacita() const;
     // Rows are still to come.
-    bool RadkyPrichazeji() const { return Nacita() && !m_radkyDosly; }
+    bool RadkyPrichazeji() const { return Nacita() && !m_stav.radkyDosly; }
     // The load has answered: its first rows are in (all of them for a small query), or
     // it selects nothing and leaves the rows as they were (Nic), or it failed before any
     // row (Chyba).
-    bool Odpovezeno() const { return m_odpovezeno; }
-    bool Nic() const { return m_nic; }
-    const std::optional<VbError> &Chyba() const { return m_chyba; }
+    bool Odpovezeno() const { return m_stav.odpovezeno; }
+    bool Nic() const { return m_stav.nic; }
+    const std::optional<VbError> &Chyba() const { return m_stav.chyba; }
     // The rows it has put in, and the count of all the query's records once known.
-    int Nacteno() const { return m_nacteno; }
-    std::optional<int> Celkem() const { return m_celkem; }
+    int Nacteno() const { return m_stav.nacteno; }
+    std::optional<int> Celkem() const { return m_stav.celkem; }
 
     // A record the window saved: its row in the grid rewritten (`zobrazen`), or not yet
     // there, to come with `texty` (its cells in the columns).
@@ -132,20 +132,6 @@ private:
     CilNacteni &m_cil;
     OverviewReader *m_reader = nullptr;
     quint64 m_cislo = 0;
-    // The load under way.
-    dao::Database *m_katalog = nullptr;
-    QString m_soubor;  // its file
-    int m_cekani = 0;  // its wait for a lock, ms
-    DotazPrehledu m_dotaz;
-    Volby m_volby;
-    bool m_odpovezeno = false;
-    bool m_nic = false;
-    bool m_radkyDosly = false;  // every row of the load is in
-    std::optional<VbError> m_chyba;
-    int m_nacteno = 0;
-    std::optional<int> m_celkem;
-    bool m_pocetNejisty = false;  // a record was added or deleted before the count came
-    bool m_spocitejZnovu = false;  // the count came uncertain: made again once the read ends
     // Records saved, added or deleted while the rows come: a row the reader read before
     // the change must not bring the record back as it was, nor twice.
     struct Zmeneny {
@@ -153,5 +139,22 @@ private:
         bool smazan = false;    // gone from the overview
         QStringList texty;      // saved but not shown yet: its row comes with these texts
     };
-    QHash<qint32, Zmeneny> m_zmenene;
+    // The load under way, begun afresh by each.
+    struct Stav {
+        dao::Database *katalog = nullptr;
+        QString soubor;  // its file
+        int cekani = 0;  // its wait for a lock, ms
+        DotazPrehledu dotaz;
+        Volby volby;
+        bool odpovezeno = false;
+        bool nic = false;
+        bool radkyDosly = false;  // every row of the load is in
+        std::optional<VbError> chyba;
+        int nacteno = 0;
+        std::optional<int> celkem;
+        bool pocetNejisty = false;   // a record was added or deleted before the count came
+        bool spocitejZnovu = false;  // the count came uncertain: made again once the read ends
+        QHash<qint32, Zmeneny> zmenene;
+    };
+    Stav m_stav;
 };
