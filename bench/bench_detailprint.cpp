@@ -88,6 +88,9 @@ int main(int argc, char **argv)
     frmPrehled &overview = frmPrehled::Form();
     overview.Zobraz();
     overview.NactiData();
+    // The first rows in: the record printed is the first one's.
+    while (overview.Nacita() && !overview.Odpovezeno())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     const QString photoPath = dir.filePath(QStringLiteral("img/velka.jpg"));
     WritePhoto(photoPath, 4000, 3000, 0);

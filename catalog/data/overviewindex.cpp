@@ -1,6 +1,7 @@
 #include "data/overviewindex.h"
 
 #include "dao.h"
+#include "data/cataloglock.h"
 #include "data/overviewquery.h"
 #include "data/sqlliteral.h"
 #include "variant.h"
@@ -92,7 +93,7 @@ void UpravIndexyPrehledu(dao::Database &db, std::optional<qint32> sekce, const P
     if (prubeh) {
         const double records = db.OpenRecordset(QStringLiteral("select count(*) from Katalog"), dao::dbOpenForwardOnly)->Fields(0).Value().toDouble();
         const double steps = std::max(1.0, records * kStepsPerRecord * double(missing.size()) / kStepsPerReport);
-        busyMs = int(db.OpenRecordset(QStringLiteral("pragma busy_timeout"), dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
+        busyMs = ObvykleCekani(db);
         prubeh(0);
         // The engine asks on its way through the statement: each question is a step of the
         // estimate. Telling is all it does; it never stops the statement.

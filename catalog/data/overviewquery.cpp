@@ -76,22 +76,64 @@ DotazPrehledu SestavDotazPrehledu(qint32 sekce, const std::vector<DefinicePole> 
     }
     q.PocetSloupcu = quint8(q.Sloupce.size());
 
-    QString from = QStringLiteral(" from Katalog where sekce=") + CSQL(sekce);
+    PrikazPrehledu &p = q.Prikaz;
+    p.Pole = CteniPoli(q.SeznamPoli);
+    p.Sekce = sekce;
     if (!podminka.trimmed().isEmpty())
-        from += QStringLiteral(" AND (") + podminka + QLatin1Char(')');
+        p.Podminka = podminka;
     // With no field shown there is no first column to order by: the records come by key.
-    const QString order = q.Sloupce.size() > 1 ? q.Sloupce[1].Jmeno : QStringLiteral("Inter");
+    p.Poradi = q.Sloupce.size() > 1 ? q.Sloupce[1].Jmeno : QStringLiteral("Inter");
     // Under a limit the engine keeps only the first records of its sort instead of
     // sorting the whole section; the count still tells how many there are.
-    q.Select = QStringLiteral("select ") + CteniPoli(q.SeznamPoli) + from + QStringLiteral(" order by ") + order;
     if (limit)
-        q.Select += QStringLiteral(" limit ") + QString::number(std::max(*limit, 1));
-    q.Count = QStringLiteral("select count(*)") + from;
-    q.Odkud = from;
-    q.Poradi = order;
-    if (limit)
-        q.Limit = std::max(*limit, 1);
+        p.Limit = std::max(*limit, 1);
+    q.Select = p.Select();
+    q.Count = p.Count();
+    q.Poradi = p.Poradi;
+    q.Limit = p.Limit;
     return q;
+}
+
+QString PrikazPrehledu::kde() const
+{
+    // The section's filter comes first and the condition stands in parentheses after it:
+    // a condition joined with "or" stays inside the section.
+    QString where = QStringLiteral(" where sekce=") + CSQL(Sekce);
+    if (!Podminka.isEmpty())
+        where += QStringLiteral(" AND (") + Podminka + QLatin1Char(')');
+    if (Zaznam)
+        where += QStringLiteral(" AND Inter=") + QString::number(*Zaznam);
+    return where;
+}
+
+QString PrikazPrehledu::Select() const
+{
+    const bool byKey = Poradi.compare(QLatin1String("Inter"), Qt::CaseInsensitive) == 0;
+    QString sql = QStringLiteral("select ") + Pole + QStringLiteral(" from Katalog") + kde();
+    if (Od) {
+        // Each part apart, so that the index of the order serves it: within the value by
+        // key, past it by the value. A Null sorts first: past it is every value.
+        if (byKey || !Od->Dalsi) {
+            if (!byKey)
+                sql += QStringLiteral(" AND ") + Poradi + QStringLiteral(" IS ") + Od->Hodnota;
+            sql += QStringLiteral(" AND Inter > ") + QString::number(Od->Klic);
+        } else if (Od->Hodnota == QLatin1String("NULL")) {
+            sql += QStringLiteral(" AND ") + Poradi + QStringLiteral(" IS NOT NULL");
+        } else {
+            sql += QStringLiteral(" AND ") + Poradi + QStringLiteral(" > ") + Od->Hodnota;
+        }
+    }
+    sql += QStringLiteral(" order by ") + Poradi;
+    if (ShodaPodleKlice && !byKey)
+        sql += QStringLiteral(", Inter");
+    if (Limit)
+        sql += QStringLiteral(" limit ") + QString::number(*Limit);
+    return sql;
+}
+
+QString PrikazPrehledu::Count() const
+{
+    return QStringLiteral("select count(*) from Katalog") + kde();
 }
 
 QString IndexPrehleduSql(const QString &poradi)
@@ -141,18 +183,6 @@ QString PolSloupce(const QString &jmeno)
 {
     // The type letter follows the field's number.
     return jmeno.chopped(1);
-}
-
-QString VychoziHlavickaSql(qint32 sekce, const QString &jmeno)
-{
-    return QStringLiteral("select * from vychozidefinice where sekce=") + CSQL(sekce) + QStringLiteral(" AND pol=")
-           + CSQL(PolSloupce(jmeno));
-}
-
-QString ZmenaHlavickySql(qint32 sekce, const QString &jmeno, const QString &nazev, const QString &zarovnani)
-{
-    return QStringLiteral("Update definice set nazev=") + CSQL(nazev) + QStringLiteral(", zarovnani=") + CSQL(zarovnani)
-           + QStringLiteral(" where sekce=") + CSQL(sekce) + QStringLiteral(" AND pol=") + CSQL(PolSloupce(jmeno));
 }
 
 QString ZrusZarovnaniPrehleduSql(qint32 sekce)

@@ -41,6 +41,39 @@ bool JePoleKatalogu(const QString &jmeno);
 // A section's definitions in their order.
 std::vector<DefinicePole> NactiDefinice(dao::Database &db, qint32 sekce);
 
+// A statement of a section's records, made from its parts: the fields read, the section,
+// the selection's condition, the order, where a page begins, the limit. Its select and its
+// count come from the same parts, so that each condition is written once.
+struct PrikazPrehledu {
+    // Where a page begins: after the record `Klic` whose value in the order column is
+    // `Hodnota` (an SQL literal). The records of that same value with a higher key, or
+    // (`Dalsi`) those of the values after it. In the order of the key alone, the records
+    // of a higher key.
+    struct Zacatek {
+        QString Hodnota;
+        qint64 Klic = 0;
+        bool Dalsi = false;
+    };
+
+    QString Pole = QStringLiteral("Inter");  // the select list
+    qint32 Sekce = 0;
+    QString Podminka;  // the selection's condition; none when empty
+    QString Poradi = QStringLiteral("Inter");  // the column the records come in the order of
+    bool ShodaPodleKlice = false;  // records of the same value come in the order of their key
+    std::optional<Zacatek> Od;     // none: from the first record
+    std::optional<qint32> Zaznam;  // that record alone
+    std::optional<qint32> Limit;   // at most this many records; none for all
+
+    // The records, in the order, from the page's start, under the limit.
+    QString Select() const;
+    // How many records the section and the condition (and the record) select, whatever
+    // the page and the limit.
+    QString Count() const;
+
+private:
+    QString kde() const;
+};
+
 struct DotazPrehledu {
     // The shown columns 1..n (entry 0 stays empty), as SloupcePrehledu holds them.
     std::vector<SloupecPrehledu> Sloupce{1};
@@ -50,9 +83,11 @@ struct DotazPrehledu {
     // (none when the section names no description field).
     int SloupecPopisu = -1;
     std::optional<QString> TitulekPopisu;
+    // The statement's parts, the reader's pages are made of; and the statements of the
+    // whole query made of them.
+    PrikazPrehledu Prikaz;
     QString Select;  // the records in the order of the first column, under the limit
     QString Count;   // how many records there are without the limit
-    QString Odkud;   // what Select and Count read: " from Katalog where sekce=N [AND (...)]"
     QString Poradi;  // the column Select orders by: the first shown one, else Inter
     std::optional<qint32> Limit;  // at most this many records (at least 1); none for all
 };
@@ -80,10 +115,6 @@ QString IndexPrehleduExistujeSql(const QString &poradi);
 // own field, by the field's number (Pol), so that a hidden field before it changes
 // nothing. `jmeno` is the column's Katalog name (Pol3C).
 QString PolSloupce(const QString &jmeno);
-// The default caption and alignment of a column's field.
-QString VychoziHlavickaSql(qint32 sekce, const QString &jmeno);
-// Stores a column's caption and alignment letter in its field's definition.
-QString ZmenaHlavickySql(qint32 sekce, const QString &jmeno, const QString &nazev, const QString &zarovnani);
 // After a section's definitions change, every stored overview layout of the section (all
 // users) takes its columns' alignments from the definitions again.
 QString ZrusZarovnaniPrehleduSql(qint32 sekce);

@@ -300,10 +300,227 @@ void OverviewReader::dropConnection()
     m_workspace.reset();
 }
 
-void OverviewReader::run(Request request)
+// One read of the overview's records, in the worker: the way it goes (one statement, page
+// by page along the index of the order, or without that index), its pages, and the
+// batches it hands over.
+class OverviewReader::Reading
+{
+public:
+    Reading(OverviewReader &reader, dao::Database &db, const Request &request)
+        : m_reader(reader), m_db(db), m_request(request), m_q(request.dotaz),
+          m_byKey(m_q.Prikaz.Poradi.compare(QLatin1String("Inter"), Qt::CaseInsensitive) == 0),
+          m_want(request.prvniDavka),
+          // With a limit the count comes after the last rows; without one, when asked,
+          // after the first rows (unless they were all).
+          m_counted(!m_q.Prikaz.Limit && !request.spocitej)
+    {
+    }
+
+    void run()
+    {
+        if (m_request.jenPocet) {
+            countAll();
+            m_batch.end = true;
+            m_reader.post(std::move(m_batch));
+            return;
+        }
+        const Way how = way();
+        if (stopped())
+            return;
+        switch (how) {
+        case Way::OneStatement: readInOneStatement(); break;
+        case Way::WithoutIndex: readWithoutIndex(); break;
+        case Way::Paged: readPaged(); break;
+        }
+    }
+
+private:
+    enum class Way { OneStatement, WithoutIndex, Paged };
+
+    // The statement of the query in its whole order, ties by key: what every page is cut
+    // from.
+    PrikazPrehledu statement() const
+    {
+        PrikazPrehledu p = m_q.Prikaz;
+        p.ShodaPodleKlice = true;
+        p.Limit.reset();
+        return p;
+    }
+
+    Way way()
+    {
+        // Without the index of its order (a catalog from before the indexes, say) the
+        // records are read as the engine sorts them. The overview never makes the index
+        // itself: that sorts every record of the catalog and holds every workstation's
+        // write meanwhile.
+        const QString &order = m_q.Prikaz.Poradi;
+        if (!IndexPrehleduSql(order).isEmpty()
+            && !m_db.OpenRecordset(IndexPrehleduExistujeSql(order), dao::dbOpenForwardOnly)->Fields(0).Value().toLong())
+            return Way::WithoutIndex;
+        // A condition the index does not serve: the engine sorts before its first row,
+        // and a page would sort all over again.
+        return sortsItself(m_db, statement().Select()) ? Way::OneStatement : Way::Paged;
+    }
+
+    // One statement: the engine sorts before the first row; the rows are passed on as they
+    // come.
+    void readInOneStatement()
+    {
+        PrikazPrehledu p = statement();
+        p.Limit = m_q.Prikaz.Limit;
+        auto rs = m_db.OpenRecordset(p.Select(), dao::dbOpenForwardOnly);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (stopped())
+                return;
+            take(*rs, false);
+            if (m_batch.rows.size() >= m_want)
+                send(false);
+        }
+        rs.reset();
+        send(true);
+    }
+
+    // The first screen (all the limit's rows, with a limit) from the engine's own sort of
+    // the best few, then the rest in one statement.
+    void readWithoutIndex()
+    {
+        const int rows = m_q.Prikaz.Limit ? *m_q.Prikaz.Limit : m_want;
+        const int got = readPage(std::nullopt, rows, true);
+        if (stopped())
+            return;
+        if (got < rows || m_q.Prikaz.Limit) {
+            send(true);
+            return;
+        }
+        if (!m_batch.rows.isEmpty())
+            send(false);
+        readOn(std::nullopt);
+        if (stopped())
+            return;
+        send(true);
+    }
+
+    // Page by page: each page goes on from the last row of the one before.
+    void readPaged()
+    {
+        const std::optional<qint32> &limit = m_q.Prikaz.Limit;
+        bool first = true;
+        while (true) {
+            const int room = limit ? std::min(m_want, *limit - m_done) : m_want;
+            if (room <= 0)
+                break;
+            const int got = first ? readPage(std::nullopt, room) : readOn(room);
+            first = false;
+            if (stopped())
+                return;
+            if (got < room)
+                break;
+            if (m_batch.rows.size() >= m_want)
+                send(false);
+        }
+        send(true);
+    }
+
+    // `rows` of the query from `from` on (all of them when none), in one statement. Passed
+    // on as they come when `stream`: a statement the engine sorts for, that must not be
+    // read again page by page.
+    int readPage(const std::optional<PrikazPrehledu::Zacatek> &from, std::optional<int> rows, bool stream = false)
+    {
+        PrikazPrehledu p = statement();
+        p.Od = from;
+        p.Limit = rows;
+        int got = 0;
+        auto rs = m_db.OpenRecordset(p.Select(), dao::dbOpenForwardOnly);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (stream && stopped())
+                return got;
+            take(*rs, rows && got == *rows - 1);
+            ++got;
+            if (stream && m_batch.rows.size() >= m_want)
+                send(false);
+        }
+        return got;
+    }
+
+    // `rows` after the last one read (all when none): within the records of its value
+    // first (by key), then past that value.
+    int readOn(std::optional<int> rows)
+    {
+        const bool stream = !rows;
+        PrikazPrehledu::Zacatek from{m_lastValue, m_lastKey, false};
+        int got = readPage(from, rows, stream);
+        if (!m_byKey && (!rows || got < *rows)) {
+            from.Dalsi = true;
+            got += readPage(from, rows ? std::optional<int>(*rows - got) : std::nullopt, stream);
+        }
+        return got;
+    }
+
+    // The current record of `rs` into the batch. `last`: the last row a page asked for,
+    // whose order value the next page goes on from. The order column is the first shown
+    // one, field 1.
+    void take(dao::Recordset &rs, bool last)
+    {
+        m_batch.rows << m_rows.radek(rs, m_q.PocetSloupcu);
+        const dao::Recordset::Stored &key = m_rows.hodnota(0);
+        m_lastKey = key.storage == dao::Recordset::StoredInteger ? key.integer
+                    : key.storage == dao::Recordset::StoredNull  ? 0
+                                                                  : qint64(rs[0].toDouble());
+        m_batch.keys << qint32(m_lastKey);
+        if (last && !m_byKey)
+            m_lastValue = literal(m_rows.hodnota(1));
+        ++m_done;
+    }
+
+    // The batch to the window; `end` after the last row.
+    void send(bool end)
+    {
+        if (end) {
+            m_batch.rowsEnd = true;
+            // With a limit the count comes after the last rows: with many records it takes
+            // longer than reading the limit's rows, and the grid draws them meanwhile. The
+            // rows were all there are when there is no limit.
+            if (!m_counted && m_q.Prikaz.Limit) {
+                m_reader.post(std::exchange(m_batch, Batch()));
+                countAll();
+            }
+        } else if (!m_counted && !m_q.Prikaz.Limit) {
+            // The first rows show while the rest of the section is counted.
+            m_reader.post(std::exchange(m_batch, Batch()));
+            countAll();
+        }
+        m_batch.end = end;
+        m_reader.post(std::exchange(m_batch, Batch()));
+        m_want = m_request.davka;
+    }
+
+    // A statement of its own, between pages or beside the one open.
+    void countAll()
+    {
+        m_batch.total = int(m_db.OpenRecordset(m_q.Prikaz.Count(), dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
+        m_counted = true;
+    }
+
+    bool stopped() const { return m_reader.stopped(); }
+
+    OverviewReader &m_reader;
+    dao::Database &m_db;
+    const Request &m_request;
+    const DotazPrehledu &m_q;
+    const bool m_byKey;
+    Batch m_batch;
+    int m_want;       // rows of the batch under way
+    int m_done = 0;   // rows read
+    bool m_counted;
+    QString m_lastValue;  // the order column's literal in the last row of a full page
+    qint64 m_lastKey = 0;
+    RadkyPrehledu m_rows;
+};
+
+void OverviewReader::run(const Request &request)
 {
     try {
-        read(request);
+        Reading(*this, *connection(request), request).run();
     } catch (const VbError &e) {
         if (!stopped()) {
             // Whatever went wrong, the next read starts on a connection of its own.
@@ -313,164 +530,6 @@ void OverviewReader::run(Request request)
             post(std::move(failure));
         }
     }
-}
-
-void OverviewReader::read(const Request &request)
-{
-    const DotazPrehledu &q = request.dotaz;
-    dao::Database *db = connection(request);
-
-    const bool byKey = q.Poradi.compare(QLatin1String("Inter"), Qt::CaseInsensitive) == 0;
-    // Without the index of its order (a catalog from before the indexes, say) the records
-    // are read as the engine sorts them. The overview never makes the index itself: that
-    // sorts every record of the catalog and holds every workstation's write meanwhile.
-    const bool noIndex = !IndexPrehleduSql(q.Poradi).isEmpty()
-                         && !db->OpenRecordset(IndexPrehleduExistujeSql(q.Poradi), dao::dbOpenForwardOnly)->Fields(0).Value().toLong();
-
-    const int fields = q.PocetSloupcu;
-    const QString order = byKey ? QStringLiteral(" order by Inter") : QStringLiteral(" order by ") + q.Poradi + QStringLiteral(", Inter");
-    // The order column is the first shown one, field 1: the last row's value there is
-    // where the next page begins. Numbers are read as stored, every digit.
-    const QString select = QStringLiteral("select ") + CteniPoli(q.SeznamPoli) + q.Odkud;
-    const bool paged = noIndex || !sortsItself(*db, select + order);
-    if (stopped())
-        return;
-
-    int done = 0;
-    Batch batch;
-    int want = request.prvniDavka;
-    // With a limit the count comes after the last rows; without one, when asked, after the
-    // first rows (unless they were all).
-    bool counted = !q.Limit && !request.spocitej;
-    const auto countAll = [&] {
-        // A statement of its own, between pages or beside the one open.
-        batch.total = int(db->OpenRecordset(q.Count, dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
-        counted = true;
-    };
-    QString lastValue;  // the order column's literal in the last row of a full page
-    qint64 lastKey = 0;
-    RadkyPrehledu radky;
-    // `last`: the last row a page asked for, whose order value the next page goes on from.
-    const auto take = [&](dao::Recordset &rs, bool last) {
-        batch.rows << radky.radek(rs, fields);
-        const dao::Recordset::Stored &key = radky.hodnota(0);
-        lastKey = key.storage == dao::Recordset::StoredInteger ? key.integer
-                  : key.storage == dao::Recordset::StoredNull  ? 0
-                                                                : qint64(rs[0].toDouble());
-        batch.keys << qint32(lastKey);
-        if (last && !byKey)
-            lastValue = literal(radky.hodnota(1));
-        ++done;
-    };
-    const auto send = [&](bool end) {
-        if (end) {
-            batch.rowsEnd = true;
-            // With a limit the count comes after the last rows: with many records it takes
-            // longer than reading the limit's rows, and the grid draws them meanwhile. The
-            // rows were all there are when there is no limit.
-            if (!counted && q.Limit) {
-                post(std::move(batch));
-                batch = Batch();
-                countAll();
-            }
-        } else if (!counted && !q.Limit) {
-            // The first rows show while the rest of the section is counted.
-            post(std::move(batch));
-            batch = Batch();
-            countAll();
-        }
-        batch.end = end;
-        post(std::move(batch));
-        batch = Batch();
-        want = request.davka;
-    };
-
-    if (!paged) {
-        // One statement: the engine sorts before the first row; the rows are passed on
-        // as they come.
-        auto rs = db->OpenRecordset(select + order + (q.Limit ? QStringLiteral(" limit ") + QString::number(*q.Limit) : QString()),
-                                    dao::dbOpenForwardOnly);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            if (stopped())
-                return;
-            take(*rs, false);
-            if (batch.rows.size() >= want)
-                send(false);
-        }
-        rs.reset();
-        send(true);
-        return;
-    }
-
-    // `rows` of the query from `where` on, in one statement (all of them for -1). Passed on
-    // as they come when `stream`: a statement the engine sorts for, that must not be
-    // read again page by page.
-    const auto readPage = [&](const QString &where, int rows, bool stream = false) {
-        int got = 0;
-        auto rs = db->OpenRecordset(select + where + order + QStringLiteral(" limit ") + QString::number(rows),
-                                    dao::dbOpenForwardOnly);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            if (stream && stopped())
-                return got;
-            take(*rs, got == rows - 1);
-            ++got;
-            if (stream && batch.rows.size() >= want)
-                send(false);
-        }
-        return got;
-    };
-    // The rows after the last one read: within the records of its value first (by key),
-    // then past that value.
-    const auto readOn = [&](int rows) {
-        if (byKey)
-            return readPage(QStringLiteral(" AND Inter > ") + QString::number(lastKey), rows, rows < 0);
-        int got = readPage(QStringLiteral(" AND ") + q.Poradi + QStringLiteral(" IS ") + lastValue + QStringLiteral(" AND Inter > ")
-                               + QString::number(lastKey),
-                           rows, rows < 0);
-        if (rows < 0 || got < rows) {
-            const QString past = lastValue == QLatin1String("NULL") ? QStringLiteral(" AND ") + q.Poradi + QStringLiteral(" IS NOT NULL")
-                                                                    : QStringLiteral(" AND ") + q.Poradi + QStringLiteral(" > ") + lastValue;
-            got += readPage(past, rows < 0 ? -1 : rows - got, rows < 0);
-        }
-        return got;
-    };
-
-    if (noIndex) {
-        // The first screen (all the limit's rows, with a limit) from the engine's own sort
-        // of the best few, then the rest in one statement.
-        const int rows = q.Limit ? *q.Limit : want;
-        const int got = readPage(QString(), rows, true);
-        if (stopped())
-            return;
-        if (got < rows || q.Limit) {
-            send(true);
-            return;
-        }
-        if (!batch.rows.isEmpty())
-            send(false);
-        readOn(-1);
-        if (stopped())
-            return;
-        send(true);
-        return;
-    }
-
-    // Page by page: each page goes on from the last row of the one before.
-    bool first = true;
-    while (true) {
-        const int room = q.Limit ? std::min(want, *q.Limit - done) : want;
-        if (room <= 0)
-            break;
-        const int got = first ? readPage(QString(), room) : readOn(room);
-        first = false;
-        if (stopped())
-            return;
-        if (got < room)
-            break;
-        if (batch.rows.size() >= want)
-            send(false);
-    }
-    send(true);
 }
 
 void OverviewReader::post(Batch batch)

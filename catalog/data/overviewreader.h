@@ -46,6 +46,9 @@ public:
         // Without a limit too, the count of the records (counted), once the first rows
         // are told: a window tells how many are coming while they come.
         bool spocitej = false;
+        // Only the count of the records (counted, then finished), no row: the count again
+        // after records were added or deleted while it was being made.
+        bool jenPocet = false;
     };
 
     explicit OverviewReader(QObject *parent = nullptr);
@@ -82,12 +85,12 @@ private:
         bool end = false;
         std::optional<VbError> error;
     };
+    class Reading;  // one read, step by step, in the worker
     void work();  // the worker: each read asked for in turn
-    void run(Request request);
+    void run(const Request &request);
     // The worker's connection to the catalog; only the worker uses it.
     dao::Database *connection(const Request &request);
     void dropConnection();
-    void read(const Request &request);
     // Hands a batch to the starting thread; waits while it has enough in hand.
     void post(Batch batch);
     void deliver(quint64 generation, const Batch &batch);

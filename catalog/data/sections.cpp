@@ -104,6 +104,26 @@ void ZrusZarovnaniPrehledu(dao::Database &db, qint32 sekce)
     db.Execute(ZrusZarovnaniPrehleduSql(sekce));
 }
 
+std::optional<VychoziHlavicka> NactiVychoziHlavicku(dao::Database &db, qint32 sekce, const QString &jmeno)
+{
+    auto row = db.OpenRecordset(QStringLiteral("select * from vychozidefinice where sekce=") + number(sekce)
+                                + QStringLiteral(" AND pol=") + CSQL(PolSloupce(jmeno)));
+    if (row->Eof())
+        return std::nullopt;
+    const auto text = [&row](const char *name) {
+        const Variant value = (*row)[QString::fromLatin1(name)];
+        return value.IsNull() ? QString() : value.toString();
+    };
+    return VychoziHlavicka{text("nazev"), text("zarovnani")};
+}
+
+bool UlozHlavicku(dao::Database &db, qint32 sekce, const QString &jmeno, const QString &nazev, const QString &zarovnani)
+{
+    db.Execute(QStringLiteral("Update definice set nazev=") + CSQL(nazev) + QStringLiteral(", zarovnani=") + CSQL(zarovnani)
+               + QStringLiteral(" where sekce=") + number(sekce) + QStringLiteral(" AND pol=") + CSQL(PolSloupce(jmeno)));
+    return db.RecordsAffected() > 0;
+}
+
 bool SekceMaZaznamy(dao::Database &db, qint32 sekce)
 {
     return !db.OpenRecordset(QStringLiteral("select inter from katalog where sekce=") + number(sekce)

@@ -52,6 +52,18 @@ bool SmazSekci(dao::Workspace &ws, dao::Database &db, qint32 sekce);
 // from the definitions again, as after the definitions changed.
 void ZrusZarovnaniPrehledu(dao::Database &db, qint32 sekce);
 
+// A column's default caption and alignment letter (a Null as nothing), as its field's
+// saved definition gives them; none when the field has none. `jmeno` is the column's
+// Katalog name (Pol3C).
+struct VychoziHlavicka {
+    QString nazev;
+    QString zarovnani;
+};
+std::optional<VychoziHlavicka> NactiVychoziHlavicku(dao::Database &db, qint32 sekce, const QString &jmeno);
+// Stores a column's caption and alignment letter in its field's definition; false when
+// the field has no definition.
+bool UlozHlavicku(dao::Database &db, qint32 sekce, const QString &jmeno, const QString &nazev, const QString &zarovnani);
+
 // Whether Katalog holds a record of the section.
 bool SekceMaZaznamy(dao::Database &db, qint32 sekce);
 // Whether the section has its row in Sekce.

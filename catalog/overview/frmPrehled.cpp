@@ -4,7 +4,6 @@
 #include "data/infosettings.h"
 #include "common/errorreport.h"
 #include "data/overviewquery.h"
-#include "data/overviewreader.h"
 #include "common/utility.h"
 #include "msgbox.h"
 #include "records/frmDetail.h"
@@ -13,6 +12,7 @@
 #include "records/frmPriradObr.h"
 #include "records/frmVyber.h"
 #include "output/frmTisk.h"
+#include "data/sections.h"
 #include "data/selectedrecords.h"
 #include "columntable.h"
 #include "common/globals.h"
@@ -69,12 +69,13 @@ frmPrehled::frmPrehled()
     tmr->setSingleShot(true);
     tmr->setInterval(200);
     connect(tmr, &QTimer::timeout, this, &frmPrehled::tmr_Timer);
-    m_reader = new OverviewReader(this);
-    connect(m_reader, &OverviewReader::rowsRead, this, &frmPrehled::rowsRead);
-    connect(m_reader, &OverviewReader::rowsEnded, this, &frmPrehled::rowsEnded);
-    connect(m_reader, &OverviewReader::counted, this, &frmPrehled::rowsCounted);
-    connect(m_reader, &OverviewReader::finished, this, &frmPrehled::rowsFinished);
-    connect(m_reader, &OverviewReader::failed, this, &frmPrehled::readFailed);
+    m_nacteni = new NacteniPrehledu(*this, this);
+    connect(m_nacteni, &NacteniPrehledu::odpovezeno, this, &frmPrehled::nacteniOdpovedelo);
+    connect(m_nacteni, &NacteniPrehledu::vzdano, this, [this] { m_cekani.reset(); });
+    connect(m_nacteni, &NacteniPrehledu::skonceno, this, &frmPrehled::nacteno);
+    // Failed on the way (the catalog locked by another workstation for longer than the
+    // wait): the rows read so far stay, and the user is told.
+    connect(m_nacteni, &NacteniPrehledu::selhalo, this, [this](const VbError &e) { ZobrazChybu(e, windowTitle()); });
 
     // The grid takes the window but for the strip; the strip's text begins a little
     // after its caption, however long that is.
@@ -98,9 +99,10 @@ frmPrehled::frmPrehled()
 
 frmPrehled::~frmPrehled()
 {
-    // A window going hears no more of the state it leaves.
+    // A window going hears no more of the state it leaves, nor of its load.
     disconnect(&Prehled(), nullptr, this, nullptr);
     Prehled().Odpoj(this);
+    delete m_nacteni;
 }
 
 void frmPrehled::Zobraz()
@@ -120,9 +122,8 @@ void frmPrehled::SetFocus()
 void frmPrehled::Form_Unload()
 {
     // Nothing more of a load arrives for a window that goes.
-    if (m_reader->reading()) {
-        m_reader->cancel();
-        ++m_load;
+    if (m_nacteni->Nacita()) {
+        m_nacteni->Zrus();
         ZpravaStavu(QString());
     }
     // Without the overview there is no current record to preview.
@@ -144,7 +145,7 @@ void frmPrehled::NactiData()
         VEdit->Clear();
         return;
     }
-    const std::optional<qint32> limit = LimitZaznamu();
+    const std::optional<qint32> limit = LimitZaznamuPrehledu();
     Prehled().NastavDotaz(SestavDotazPrehledu(*section, NactiDefinice(*Db, *section), QString(), limit));
     const DotazPrehledu &query = Prehled().Dotaz();
     SloupecPopisu = query.SloupecPopisu;
@@ -169,10 +170,8 @@ void frmPrehled::NactiData()
         VEdit->EnableSetupCols(false);
         NastavSloupce(true);
     };
-    bool superseded = false;
-    readRows(query, false, &superseded, prepare);
-    if (!superseded)
-        VEdit->show();
+    zacniNacteni(query, false, true, prepare);
+    VEdit->show();
     // The selection's rows are of use while there are records to select.
     if (frmVyber *selection = frmVyber::Loaded())
         selection->fraVyber->setEnabled(true);
@@ -212,18 +211,14 @@ void frmPrehled::ZaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const s
     for (const Variant &hodnota : hodnoty)
         texty << TextBunky(hodnota);
     // A deleted row goes with the control's own delete; the commands on the selected
-    // records load the section anew.
-    const bool loading = Nacita() && !m_rowsEnded;
+    // records load the section anew. The load under way learns of each.
     if (zmena == AktualniPrehled::Zmena::Pridan) {
         PridejRadek(texty);
-        if (loading)
-            m_changed[klic] = Zmeneny{true, false, {}};
+        m_nacteni->ZaznamPridan(klic);
     } else if (zmena == AktualniPrehled::Zmena::Ulozen) {
-        const bool shown = PrepisRadek(klic, texty);
-        if (loading)
-            m_changed[klic] = Zmeneny{shown, false, shown ? QStringList() : texty};
-    } else if (loading && klic != 0) {
-        m_changed[klic] = Zmeneny{false, true, {}};
+        m_nacteni->ZaznamUlozen(klic, PrepisRadek(klic, texty), texty);
+    } else {
+        m_nacteni->ZaznamSmazan(klic);
     }
 }
 
@@ -232,8 +227,8 @@ void frmPrehled::PridejRadek(const QStringList &texty)
     const qint32 before = AktualniKlic();
     VEdit->AddData(texty.join(QLatin1Char('\t')) + QStringLiteral("\tX"));
     if (!VEdit->AddError()) {
-        if (Nacita() && !m_rowsEnded)
-            ukazPocet();  // the load's counter goes on
+        if (m_nacteni->RadkyPrichazeji())
+            UkazPrubeh(m_nacteni->Nacteno(), m_nacteni->Celkem());  // the load's counter goes on
         else
             VEdit->SetRecords(VarnexEditUni::CounterText(VEdit->LiveRows(), 0));
     }
@@ -301,12 +296,11 @@ frmPrehled::Vyber frmPrehled::NactiVyber(const QString &podminka, bool iNic)
     const std::optional<qint32> section = AktualniSekce();
     if (!section)
         return Vyber::Odmitnuto;
-    const std::optional<qint32> limit = LimitZaznamu();
+    const std::optional<qint32> limit = LimitZaznamuPrehledu();
     try {
-        // The section's filter comes first and the condition stands in parentheses
-        // after it: a condition joined with "or" stays inside the section.
         const DotazPrehledu query = SestavDotazPrehledu(*section, NactiDefinice(*Db, *section), podminka, limit);
-        return readRows(query, !podminka.trimmed().isEmpty() && !iNic);
+        zacniNacteni(query, !podminka.trimmed().isEmpty() && !iNic, false);
+        return pockejNaOdpoved();
     } catch (const VbError &e) {
         return JeZamceno(e) ? Vyber::Zamceno : Vyber::Odmitnuto;
     }
@@ -370,7 +364,7 @@ void frmPrehled::vEdit_Record(qint16 &Index)
             // The control asks, then reports each row it deletes (VEdit_Smazano); their
             // records go together once it is done.
             const QPointer<frmPrehled> alive(this);
-            const PredSmazanim pred{VEdit->Row(), VEdit->RowSel(), VEdit->RecordSetRows(), m_load};
+            const PredSmazanim pred{VEdit->Row(), VEdit->RowSel(), VEdit->RecordSetRows(), m_nacteni->Cislo()};
             m_smazane.clear();
             VEdit->Delete();
             if (!alive)
@@ -416,7 +410,7 @@ void frmPrehled::SmazRadky(const PredSmazanim &pred)
         SmazZaznamy(*Ws, *Db, klice);
     } catch (const VbError &e) {
         // Rows of a grid loaded anew meanwhile are another's: the load shows the records.
-        if (m_load == pred.load) {
+        if (m_nacteni->Cislo() == pred.load) {
             const int state = VEdit->Cols() - 1;
             for (const SmazanyRadek &r : radky) {
                 if (r.radek >= VEdit->Rows() || VEdit->TMatrix(r.radek, 0) != QString::number(r.klic))
@@ -445,17 +439,14 @@ void frmPrehled::VEdit_DefaultHeader(ColumnTable &aDefHeader)
         return;
     const std::vector<SloupecPrehledu> &columns = Prehled().SloupcePrehledu();
     for (int i = 1; i <= aDefHeader.UBound() - 1 && i < int(columns.size()); ++i) {
-        auto row = Db->OpenRecordset(VychoziHlavickaSql(*section, columns[size_t(i)].Jmeno));
-        if (row->Eof())
+        const std::optional<VychoziHlavicka> header = NactiVychoziHlavicku(*Db, *section, columns[size_t(i)].Jmeno);
+        if (!header)
             continue;
-        const Variant nazev = (*row)[QStringLiteral("nazev")];
-        aDefHeader(3, i) = Variant(nazev.IsNull() ? QString() : nazev.toString());
+        aDefHeader(3, i) = Variant(header->nazev);
         const Variant current = aDefHeader(4, i);
         const QString letter = current.IsString() ? current.stringValue() : QString();
-        if (ZarovnaniPismene(letter)) {
-            const Variant zarovnani = (*row)[QStringLiteral("zarovnani")];
-            aDefHeader(4, i) = Variant(zarovnani.IsNull() ? QString() : zarovnani.toString());
-        }
+        if (ZarovnaniPismene(letter))
+            aDefHeader(4, i) = Variant(header->zarovnani);
     }
 }
 
@@ -471,8 +462,7 @@ void frmPrehled::VEdit_ChangeHeader()
         const QString letter =
             Pismeno(align == 4 ? ZarovnaniPole::NaStred : align == 7 ? ZarovnaniPole::Vpravo : ZarovnaniPole::Vlevo);
         const QString caption = VEdit->TMatrix(0, i);
-        Db->Execute(ZmenaHlavickySql(*section, prehled.SloupcePrehledu()[size_t(i)].Jmeno, caption, letter));
-        if (Db->RecordsAffected() <= 0)
+        if (!UlozHlavicku(*Db, *section, prehled.SloupcePrehledu()[size_t(i)].Jmeno, caption, letter))
             continue;
         if (selection && size_t(i) < selection->lbl.size() && selection->lbl[size_t(i)])
             selection->lbl[size_t(i)]->setText(caption);

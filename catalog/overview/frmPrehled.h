@@ -2,9 +2,9 @@
 
 #include "common/mdiform.h"
 #include "data/currentoverview.h"
-#include "vberror.h"
+#include "data/overviewload.h"
+#include "waitcursor.h"
 
-#include <QHash>
 #include <functional>
 #include <optional>
 
@@ -13,13 +13,13 @@ class QTimer;
 class VarnexEditUni;
 class Variant;
 class ColumnTable;
-class OverviewReader;
 
 // The overview: the records of the current section in a table editor control, with a
 // strip below that shows the current record's description field. An MDI child of the
 // main window. It shows the current overview (data/currentoverview.h) and follows its
-// notices; other windows reach the overview through that, never through its grid.
-class frmPrehled : public MdiForm<frmPrehled>, public PohledPrehledu
+// notices; other windows reach the overview through that, never through its grid. Its
+// records come from the overview's load (data/overviewload.h), which hands it their rows.
+class frmPrehled : public MdiForm<frmPrehled>, public PohledPrehledu, private CilNacteni
 {
     Q_OBJECT
     friend MdiForm<frmPrehled>;
@@ -31,21 +31,26 @@ public:
     // Makes the window the active one of the main window and gives it the focus.
     void SetFocus() override;
     // Loads the current section: its columns from the field definitions, its records.
-    // The records are read in the background: this returns once the first of them are in
-    // the grid (all of them for a small section); the rest follow while the window goes
-    // on answering, and a later load, or the window's closing, drops them.
+    // The grid is set up at once; the records are read in the background and come while
+    // the window goes on answering, the first screen first (nacteno once all are in). A
+    // later load, or the window's closing, drops them. A failure to read is told by the
+    // window.
     void NactiData();
     // Fills the grid with the records of the query in force, as NactiData does.
     void ReadFlg();
     // Records of a load are still arriving.
     bool Nacita() const;
+    // The last load has answered (odpovezeno): its first rows are in the grid (all of them
+    // for a small section), or it selected nothing, or it failed.
+    bool Odpovezeno() const;
     // How a selection came out: loaded into the grid; a condition that selects nothing;
     // a condition the database refused (or no current section); a catalog that another
     // workstation holds locked. The grid stays as it was unless loaded.
     using Vyber = AktualniPrehled::Vyber;
     // The current section's records meeting `podminka` (all of them when it is empty)
     // into the grid, as the selection window and the control's own selection ask. With
-    // `iNic` a condition that selects nothing empties the grid (Nacteno) instead.
+    // `iNic` a condition that selects nothing empties the grid (Nacteno) instead. Returns
+    // once it knows: with the first rows in, the window answering meanwhile.
     Vyber NactiVyber(const QString &podminka, bool iNic = false) override;
     // The current row's key; 0 when there is no record.
     qint32 AktualniKlic() const override;
@@ -67,7 +72,9 @@ public:
     QTimer *tmr = nullptr;
 
 Q_SIGNALS:
-    // A load has put its last row into the grid (or failed).
+    // A load has answered (see Odpovezeno).
+    void odpovezeno();
+    // A load has put its last row into the grid and told the count (or failed).
     void nacteno();
 
 private:
@@ -115,60 +122,36 @@ private:
     void tmr_Timer();
     // The strip's text for a value of the description field.
     void showDescription(const QString &text);
-    // Starts reading `query` into the grid and waits, letting events run, for its first
-    // answer. Nacteno with the first rows in; Nic when `keepIfEmpty` and there is no
-    // record (the rows stay as they were); a failure to read raises its error, the rows
-    // staying. A load that gave way to a later one, or a window that went, is Nacteno too
-    // (`superseded` tells). `prepare`, if given, sets the grid up for the rows while the
-    // reader is already at them; its answers wait until it is done, and a failure of it
-    // drops the read.
-    Vyber readRows(const DotazPrehledu &query, bool keepIfEmpty, bool *superseded = nullptr,
-                   const std::function<void()> &prepare = {});
-    // The reader's answers.
-    void rowsRead(const QStringList &rows, const QList<qint32> &keys);
-    void rowsCounted(int total);
-    // The counter while a load is under way: the rows in and the count of all, or that
-    // they are being counted.
-    void ukazPocet();
-    void rowsEnded();
-    void rowsFinished();
-    void readFailed(const VbError &error);
-    // The first answer of a load: the grid emptied for its rows.
-    void beginRows();
-    // The last rows of a load in: the status text goes, the grid draws, the preview
-    // follows. The count, if any, comes after.
-    void endRows();
-    // How many records the overview shows at most; nullopt when the limit is off.
-    static std::optional<qint32> LimitZaznamu();
+    // Starts loading `query` into the grid: the status bar says so and the pointer waits
+    // until its first answer. `prepare` as NacteniPrehledu::Zacni's. A load nobody waits
+    // for (`sama`) tells its own failure.
+    void zacniNacteni(const DotazPrehledu &query, bool keepIfEmpty, bool sama, const std::function<void()> &prepare = {});
+    // The selection's procedures must know what came of it: until the load's first
+    // answer the window waits, its events running. Nacteno with the first rows in; Nic
+    // when a condition selected nothing (the rows stay as they were); a failure to read
+    // raises its error, the rows staying. A load that gave way to a later one, or a
+    // window that went, is Nacteno too.
+    Vyber pockejNaOdpoved();
+    // The load's answers.
+    void nacteniOdpovedelo();
+    // The grid, as the load fills it (CilNacteni).
+    void ZacniRadky() override;
+    int PridejRadky(const QStringList &radky, bool prvni) override;
+    void UkazPrubeh(int nacteno, std::optional<int> celkem) override;
+    void RadkyDosly(int zaznamu) override;
+    void PocetZaznamu(int zaznamu) override;
+    void ZadnyPocet(int zaznamu) override;
 
     VarnexEditUni *VEdit = nullptr;
     // Reads the records shown into the grid.
-    OverviewReader *m_reader = nullptr;
+    NacteniPrehledu *m_nacteni = nullptr;
+    bool m_sama = true;                     // the load under way tells its own failure
+    std::optional<WaitCursor> m_cekani;     // until the load's first answer
     // The column (and field of Zaznamy) of the description field; -1 when the section
     // shows none, so that the strip never shows a neighbour's value.
     int SloupecPopisu = -1;
-    // Each load takes the next number; a load that finds a later one running gives way.
-    quint64 m_load = 0;
     qint16 m_menuItems = 0;  // record menu items made so far
-    int m_reading = 0;       // loads under way; the grid's own row moves then must not yield
-    // The load under way: whether it has answered, how, the rows it has put in, the count
-    // of all records it was told (-1 for none).
-    bool m_answered = false;
-    bool m_keepIfEmpty = false;
-    bool m_nothing = false;
-    bool m_rowsEnded = false;  // every row of the load is in
-    std::optional<VbError> m_failure;
-    int m_loaded = 0;
-    int m_celkem = -1;
-    DotazPrehledu m_dotaz;  // what the load under way reads
-    // Records saved, added or deleted while a load is under way: a row that the reader
-    // read before the change must not bring the record back as it was, nor twice.
-    struct Zmeneny {
-        bool shown = false;    // its row is in the grid: a later one is left out
-        bool deleted = false;  // gone from the overview
-        QStringList texty;     // saved but not shown yet: its row comes with these texts
-    };
-    QHash<qint32, Zmeneny> m_changed;
+    int m_reading = 0;       // the grid filled; its own row moves then must not yield
     // The rows the control deleted in the delete under way, as they were: their records
     // have not gone yet.
     struct SmazanyRadek {

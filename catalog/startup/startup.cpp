@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
@@ -167,6 +168,19 @@ bool ending()
     return KonecProgramu || !frmMain::Loaded();
 }
 
+// The start ends once the overview's first screen is in, letting events run meanwhile,
+// before the program's own event loop: the user may close the main window then.
+void untilTheOverviewAnswers()
+{
+    frmPrehled *overview = frmPrehled::Loaded();
+    if (ending() || !overview || overview->Odpovezeno() || !overview->Nacita())
+        return;
+    QEventLoop loop;
+    QObject::connect(overview, &frmPrehled::odpovezeno, &loop, &QEventLoop::quit);
+    QObject::connect(overview, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void showViews()
 {
     // A load that fails half-way (a damaged table) still gives a window to work in.
@@ -187,6 +201,7 @@ void showViews()
     if (!section)
         return;
     ZobrazPohledy();
+    untilTheOverviewAnswers();
     if (frmPrehled *overview = frmPrehled::Loaded(); overview && !ending())
         overview->SetFocus();
 }

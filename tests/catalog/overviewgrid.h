@@ -23,3 +23,16 @@ inline bool overviewSettled(int timeoutMs = 20000)
         },
         timeoutMs);
 }
+
+// Waits, letting events run, until the open overview's load has answered: its first rows
+// are in the grid (all of them for a small section), or it found none, or it failed. At
+// once when it has, or when no overview is open.
+inline bool overviewAnswered(int timeoutMs = 20000)
+{
+    return QTest::qWaitFor(
+        [] {
+            const frmPrehled *overview = frmPrehled::Loaded();
+            return !overview || overview->Odpovezeno() || !overview->Nacita();
+        },
+        timeoutMs);
+}

@@ -108,6 +108,7 @@ inline frmPrehled &showOverview()
     frmPrehled &overview = frmPrehled::Form();
     overview.Zobraz();
     overview.NactiData();
+    [] { QVERIFY(overviewAnswered()); }();
     return overview;
 }
 

@@ -82,8 +82,10 @@ class TestArchive : public QObject
         QTRY_VERIFY(!w.mnuArch->isVisible());
     }
 
+    // Once the overview has its first rows.
     static QString firstRowTitle()
     {
+        (void)overviewAnswered();
         frmPrehled *overview = frmPrehled::Loaded();
         return overview && overviewGrid(*overview)->Rows() > 1 ? overviewGrid(*overview)->TMatrix(1, 1) : QString();
     }

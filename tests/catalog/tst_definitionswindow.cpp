@@ -300,6 +300,7 @@ private Q_SLOTS:
         const auto changeType = [&](const char *type) {
             pickTypes({{5, type}});
             QTRY_VERIFY(frmPrehled::Loaded());
+            QVERIFY(overviewAnswered());
         };
         // What the overview shows of record 1's field, and what the edit window shows,
         // opened on it from the menu; the steps run in the window, which then closes.

@@ -96,6 +96,7 @@ class TestOverview : public QObject
         frmPrehled &w = frmPrehled::Form();
         w.Zobraz();
         w.NactiData();
+        [] { QVERIFY(overviewAnswered()); }();
         return w;
     }
 
@@ -615,6 +616,7 @@ private Q_SLOTS:
                 if (item->text() == QLatin1String("Knihy"))
                     testsupport::chooseFromMenu(main.mnuKatalog, main.mnuSekce, item);
             [&] { QTRY_VERIFY(PrehledOtevren()); }();
+            [&] { QVERIFY(overviewAnswered()); }();
             return frmPrehled::Loaded();
         };
         frmPrehled *w = startOverview();

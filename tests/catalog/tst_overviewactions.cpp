@@ -466,6 +466,7 @@ private Q_SLOTS:
         QVERIFY(frmPrehled::Loaded() && frmVyber::Loaded() && frmNahled::Loaded());
         for (const QPointer<QObject> &view : openViews())
             QVERIFY(!before.contains(view));
+        QVERIFY(overviewAnswered());
         QCOMPARE(overviewGrid(*frmPrehled::Loaded())->Rows(), 4);
     }
 

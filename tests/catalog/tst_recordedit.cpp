@@ -137,6 +137,7 @@ class TestRecordEdit : public QObject
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();
+        [] { QVERIFY(overviewAnswered()); }();
         return overview;
     }
 
@@ -159,6 +160,7 @@ class TestRecordEdit : public QObject
     {
         const QMap<QString, QString> shown = gridRows();
         frmPrehled::Form().NactiData();
+        QVERIFY(overviewAnswered());
         QCOMPARE(shown, gridRows());
     }
 
@@ -880,6 +882,7 @@ private Q_SLOTS:
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();
+        QVERIFY(overviewAnswered());
         testsupport::ScriptedBoxes boxes;
         whenOpen([&](frmEditace &w) {
             QCOMPARE(w.cmb.size(), size_t(3));
@@ -1327,6 +1330,7 @@ private Q_SLOTS:
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();
+        QVERIFY(overviewAnswered());
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         const auto other = otherWorkstation();
@@ -1380,6 +1384,7 @@ private Q_SLOTS:
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();
+        QVERIFY(overviewAnswered());
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         overviewGrid(overview)->Row(1);

@@ -74,6 +74,7 @@ class TestSelectedRecords : public QObject
         [&] { QVERIFY(QTest::qWaitForWindowActive(&main)); }();
         testsupport::chooseFromMenu(main.mnuKatalog, main.mnuSekce, main.mnuSekceX[2]);  // by name: Desky, Filmy, Knihy
         [&] { QCOMPARE(main.lblSekce->property("Tag").toString(), QStringLiteral("1")); }();
+        [] { QVERIFY(overviewAnswered()); }();
         return main;
     }
 

@@ -76,6 +76,7 @@ class TestSelection : public QObject
                 testsupport::chooseFromMenu(main.mnuKatalog, main.mnuSekce, item);
         frmVyber *w = frmVyber::Loaded();
         [&] { QVERIFY(w && frmPrehled::Loaded()); }();
+        [&] { QVERIFY(overviewAnswered()); }();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(w)); }();
         return *w;
     }

@@ -363,6 +363,7 @@ private Q_SLOTS:
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();
+        QVERIFY(overviewAnswered());
         QCOMPARE(overviewGrid(overview)->Rows() - 1, 2);
     }
 
@@ -414,6 +415,7 @@ private Q_SLOTS:
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();
+        QVERIFY(overviewAnswered());
         QCOMPARE(overviewGrid(overview)->Rows() - 1, rows);
         QCOMPARE(overviewGrid(overview)->TMatrix(1, 1), QStringLiteral("k01"));
         // The count of the section's records follows the rows.
