@@ -1,5 +1,6 @@
 // The program's start, run in this process on a fresh program folder: what ends it,
 // what it leaves behind, and which windows it opens.
+#include "closewindows.h"
 #include "data/archive.h"
 #include "data/infosettings.h"
 #include "mainwindow/frmLogo.h"
@@ -218,7 +219,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_sectionsCloser.reset();
-        delete frmSekce::Loaded();
+        testsupport::closeWindows();
         sys::setKeyStateHook({});
         NastavSelhaniSondy(false);
         frmMain::Unload();
