@@ -222,7 +222,6 @@ private Q_SLOTS:
         testsupport::closeWindows();
         sys::setKeyStateHook({});
         NastavSelhaniSondy(false);
-        frmMain::Unload();
         Db.reset();
         Ws.reset();
         UvolniInstanci();

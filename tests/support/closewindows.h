@@ -66,11 +66,12 @@ inline void deleteInnermostFirst(QList<QPointer<QWidget>> windows)
 // Closes every window a test left open, as the program closes them, with the catalog
 // still open:
 // - the modal windows, the one in front first, then each before the one it was opened
-//   over; they are deleted without their closing steps, which may ask the user;
-// - the other windows over the main window (the language window, which closes with the
-//   focus the views take as they go, asking, were it left to them);
-// - the views in the main window's area, which store their layouts into the catalog;
-// - the main window, which stores its place and which views were open;
+//   over, deleted without their closing steps, where a window may ask the user;
+// - the other windows over the main window, deleted too: the language window, closed
+//   through its steps by any loss of the focus, would ask the user while the program
+//   goes on;
+// - the views in the main window's area, the overview storing its layout in the catalog;
+// - the main window, storing its place (and that no view is open by then);
 // - and what those closings left to be deleted.
 inline void closeWindows()
 {
