@@ -1,6 +1,7 @@
 // The about window and the language choice, opened from the main window as a user opens
 // them: where they stand, what they show, what they store and when they speak.
 #include "catalogfixture.h"
+#include "closewindows.h"
 #include "common/LinkLabel.h"
 #include "common/translation.h"
 #include "data/infosettings.h"
@@ -93,9 +94,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_scope.reset();
-        delete frmLogo::Loaded();
-        delete frmLang::Loaded();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -2,6 +2,7 @@
 // and the copies they keep.
 #include "VarnexEditUni.h"
 #include "catalogfixture.h"
+#include "closewindows.h"
 #include "common/Hlaska.h"
 #include "common/globals.h"
 #include "data/archive.h"
@@ -110,8 +111,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (frmMain::Loaded())
-            delete frmMain::Loaded();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -1,6 +1,7 @@
 // Attaching files to records: the numbering of a record's attachments, the limits the
 // database does not keep, and the attachment window reached from the menus as a user
 // reaches it.
+#include "closewindows.h"
 #include "data/attachments.h"
 #include "menudriver.h"
 #include "dialogs.h"
@@ -107,10 +108,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_scope.reset();
-        delete frmPriradObr::Loaded();
-        frmNahled::Unload();
-        frmPrehled::Unload();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -1,6 +1,7 @@
 // The conversion of a catalog that another version wrote: what it keeps, how it fails,
 // and what the user sees of it at start.
 #include "catalogfixture.h"
+#include "closewindows.h"
 #include "common/files.h"
 #include "common/globals.h"
 #include "data/conversion.h"
@@ -92,7 +93,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        frmMain::Unload();
+        testsupport::closeWindows();
         Db.reset();
         Ws.reset();
         UvolniInstanci();

@@ -3,6 +3,7 @@
 // with its count, holding back, saving and what the overview shows afterwards, the copy
 // to another section and the default rows.
 #include "VarnexEditUni.h"
+#include "closewindows.h"
 #include "menudriver.h"
 #include "catalogfixture.h"
 #include "common/Hlaska.h"
@@ -189,9 +190,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_scope.reset();
-        delete frmDefinice::Loaded();
-        UnloadViews();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

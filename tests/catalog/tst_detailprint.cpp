@@ -1,6 +1,7 @@
 // The detail print of a record: its page in the print preview, the pages printed into a
 // PDF file, the shown page saved as a bitmap, the print settings, and the ways the user
 // gets there from the overview's record menu and the preview window's menu.
+#include "closewindows.h"
 #include "dialogs.h"
 #include "menudriver.h"
 #include "msgbox.h"
@@ -130,10 +131,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_scope.reset();
-        delete frmTisk::Loaded();
-        frmNahled::Unload();
-        frmPrehled::Unload();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -3,6 +3,7 @@
 // outside the paper, the settings, font sizes that fill the page, an empty grid, and a
 // printer that fails.
 #include "catalogfixture.h"
+#include "closewindows.h"
 #include "common/globals.h"
 #include "common/translation.h"
 #include "grid.h"
@@ -164,7 +165,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_scope.reset();
-        delete frmTisk::Loaded();
+        testsupport::closeWindows();
         printer::setPrintChooser({});
         sys::setBeepHook({});
         Preklady.reset();

@@ -3,6 +3,7 @@
 // saved and a selection applied. Nothing may end the program; what fails says why, in the
 // same words whatever the command, and changes nothing, on screen or in the catalog.
 #include "VarnexEditUni.h"
+#include "closewindows.h"
 #include "commandfixture.h"
 #include "data/archive.h"
 #include "data/infosettings.h"
@@ -162,8 +163,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        UnloadViews();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

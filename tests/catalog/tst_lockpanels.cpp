@@ -2,6 +2,7 @@
 // the lock keys the user presses. The program runs on an X server of the test's own.
 #include "mainwindow/frmMain.h"
 #include "catalogfixture.h"
+#include "closewindows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,7 +43,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        delete frmMain::Loaded();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -1,5 +1,6 @@
 // The main window: its placement and settings, its menus, and the sections in them.
 #include "catalogfixture.h"
+#include "closewindows.h"
 #include "data/infosettings.h"
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
@@ -71,8 +72,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        if (frmMain::Loaded())
-            delete frmMain::Loaded();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

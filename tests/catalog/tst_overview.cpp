@@ -1,5 +1,6 @@
 // The overview: loading a section's columns and records into its grid.
 #include "VarnexEditUni.h"
+#include "closewindows.h"
 #include "data/infosettings.h"
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
@@ -182,8 +183,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        frmPrehled::Unload();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -1,6 +1,7 @@
 // The overview's commands on its records, its header events, and every command of the
 // main window reaching its window.
 #include "VarnexEditUni.h"
+#include "closewindows.h"
 #include "columntable.h"
 #include "common/mainframe.h"
 #include "data/infosettings.h"
@@ -79,8 +80,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        UnloadViews();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

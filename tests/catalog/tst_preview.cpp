@@ -1,5 +1,6 @@
 // The preview window beside the overview: its tabs, the pictures and icons it shows and
 // fits, what a click opens, and how it follows the overview's rows.
+#include "closewindows.h"
 #include "data/attachments.h"
 #include "data/infosettings.h"
 #include "previewfixture.h"
@@ -55,9 +56,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        frmNahled::Unload();
-        frmPrehled::Unload();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -1,5 +1,6 @@
 // The record detail, opened by a double click on an overview row: the record's fields
 // and note read-only, one tab per attachment, and what a click on the picture opens.
+#include "closewindows.h"
 #include "previewfixture.h"
 #include "records/frmDetail.h"
 #include "records/frmImg.h"
@@ -40,9 +41,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_scope.reset();
-        delete frmDetail::Loaded();
-        frmPrehled::Unload();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -2,6 +2,7 @@
 // overview's records, what is stored and what the overview shows afterwards.
 #include "VarnexEditUni.h"
 #include "catalogfixture.h"
+#include "closewindows.h"
 #include "heldwrite.h"
 #include "menudriver.h"
 #include "modaldriver.h"
@@ -287,11 +288,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_scope.reset();
-        delete frmEditace::Loaded();
-        delete SaveBox::Loaded();
-        frmNahled::Unload();
-        frmPrehled::Unload();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -2,6 +2,7 @@
 // (from a local server standing in for the update address) or from a folder, each chosen
 // from the main window's Katalog menu.
 #include "catalogfixture.h"
+#include "closewindows.h"
 #include "common/globals.h"
 #include "common/translation.h"
 #include "data/infosettings.h"
@@ -266,8 +267,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (frmMain::Loaded())
-            delete frmMain::Loaded();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

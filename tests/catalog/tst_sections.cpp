@@ -1,6 +1,7 @@
 // The catalog's sections: the rows a section is made of in the database, and the sections
 // window opened from the main window's menu and driven as a user drives it.
 #include "VarnexEditUni.h"
+#include "closewindows.h"
 #include "menudriver.h"
 #include "catalogfixture.h"
 #include "common/mainframe.h"
@@ -123,9 +124,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_scope.reset();
-        delete frmSekce::Loaded();
-        frmPrehled::Unload();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -2,6 +2,7 @@
 // the main window's two commands chosen from its real menu.
 #include "VarnexEditUni.h"
 #include "catalogfixture.h"
+#include "closewindows.h"
 #include "data/infosettings.h"
 #include "data/selectedrecords.h"
 #include "mainwindow/frmMain.h"
@@ -130,8 +131,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        if (frmMain::Loaded())
-            delete frmMain::Loaded();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

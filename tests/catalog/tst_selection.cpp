@@ -2,6 +2,7 @@
 // applying and cancelling them, opening a row's list, scrolling the rows.
 #include "VarnexEditUni.h"
 #include "catalogfixture.h"
+#include "closewindows.h"
 #include "common/translation.h"
 #include "data/infosettings.h"
 #include "mainwindow/frmMain.h"
@@ -141,8 +142,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        if (frmMain::Loaded())
-            delete frmMain::Loaded();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -2,6 +2,7 @@
 // driven as a user drives them: what is stored, what the overview does with it, and the
 // keys of their boxes.
 #include "VarnexEditUni.h"
+#include "closewindows.h"
 #include "menudriver.h"
 #include "catalogfixture.h"
 #include "data/infosettings.h"
@@ -123,10 +124,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_scope.reset();
-        delete frmMajitel::Loaded();
-        delete frmNastav::Loaded();
-        frmPrehled::Unload();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

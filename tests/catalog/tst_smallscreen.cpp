@@ -3,6 +3,7 @@
 // the user opens it, and each must lie inside the screen's available area, frame and
 // all, with every one of its buttons shown whole.
 #include "catalogfixture.h"
+#include "closewindows.h"
 #include "menudriver.h"
 #include "modaldriver.h"
 #include "overviewgrid.h"
@@ -162,9 +163,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_scope.reset();
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-        frmMain::Unload();
+        testsupport::closeWindows();
         m_folder.reset();
     }
 

@@ -1,5 +1,6 @@
 // The program's start, run in this process on a fresh program folder: what ends it,
 // what it leaves behind, and which windows it opens.
+#include "closewindows.h"
 #include "data/archive.h"
 #include "data/infosettings.h"
 #include "mainwindow/frmLogo.h"
@@ -218,10 +219,9 @@ private Q_SLOTS:
     void cleanup()
     {
         m_sectionsCloser.reset();
-        delete frmSekce::Loaded();
+        testsupport::closeWindows();
         sys::setKeyStateHook({});
         NastavSelhaniSondy(false);
-        frmMain::Unload();
         Db.reset();
         Ws.reset();
         UvolniInstanci();

@@ -1,6 +1,7 @@
 // The probe, login, wait and save-confirmation windows.
 #include "VarnexEditUni.h"
 #include "catalogfixture.h"
+#include "closewindows.h"
 #include "common/Hlaska.h"
 #include "common/LinkLabel.h"
 #include "common/SaveBox.h"
@@ -44,7 +45,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        delete frmLogin::Loaded();
+        testsupport::closeWindows();
         NastavSelhaniSondy(false);
         Db.reset();
         Ws.reset();

@@ -46,8 +46,8 @@ inline void resetProgramState(const QString &appPath, const QString &user)
 // A fresh program folder for one test, its catalog open as Ws and Db and the program's
 // state as start-up leaves it for the user PC1 (resetProgramState); when it goes, the
 // catalog is closed and the state is the one the program starts in again. The test
-// closes its windows first: they save into the catalog as they close. Not for the tests
-// of start-up, which opens the catalog and sets the state itself.
+// closes its windows first (closeWindows): they save into the catalog as they close.
+// Not for the tests of start-up, which opens the catalog and sets the state itself.
 class CatalogFolder : public ProgramFolder
 {
 public:
