@@ -144,6 +144,47 @@ bool definiceTrva(const std::vector<DefinicePole> &definice, const QString &jmen
     });
 }
 
+// The fields to write whose stored value is no longer the one expected (the window read
+// it, or the user chose to write over it), and the note likewise.
+StretZaznamu zmenenoMezitim(const UlozenyRadek &stored, const std::vector<bool> &writing,
+                            const std::vector<std::optional<Variant>> &expected, bool writingNote,
+                            const std::optional<Variant> &expectedNote)
+{
+    StretZaznamu stret;
+    for (size_t i = 0; i < writing.size(); ++i)
+        if (writing[i] && expected[i] && !(stored.Pole[i] == *expected[i]))
+            stret.Pole.emplace_back(i, stored.Pole[i]);
+    if (writingNote && expectedNote && !(stored.Poznamka == *expectedNote))
+        stret.Poznamka = stored.Poznamka;
+    return stret;
+}
+
+// Writes the chosen fields (and the note) of the record under `key`; the update time goes
+// with anything written. Each field written empties its columns of the other two types:
+// what they held is from before an earlier type change, and a change back would show it
+// in place of the value written now.
+void zapisPole(dao::Database &db, const UkladanyZaznam &zaznam, qint32 key, const std::vector<bool> &writing,
+               bool writingNote, const QDateTime &now)
+{
+    QStringList assignments;
+    for (size_t i = 0; i < writing.size(); ++i)
+        if (writing[i]) {
+            const QString &name = zaznam.Pole[i].Jmeno;
+            assignments << name + QLatin1Char('=') + HodnotaPole(zaznam.Pole[i], now.date());
+            for (const TypPole other : kTypyPoli)
+                if (const QString letter = Pismeno(other); name.back().toUpper() != letter.front())
+                    assignments << name.chopped(1) + letter + QStringLiteral("=null");
+        }
+    const QString where = QStringLiteral(" where inter=") + CSQL(key);
+    if (!assignments.isEmpty())
+        db.Execute(QStringLiteral("Update katalog set ") + assignments.join(QStringLiteral(", ")) + where);
+    if (writingNote)
+        db.Execute(QStringLiteral("Update katalog set poznamka=") + CSQL(zaznam.Poznamka) + QStringLiteral(",  aktualizace=")
+                   + CSQL(Variant(now)) + where);
+    else if (!assignments.isEmpty())
+        db.Execute(QStringLiteral("Update katalog set aktualizace=") + CSQL(Variant(now)) + where);
+}
+
 }  // namespace
 
 VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, const UkladanyZaznam &zaznam,
@@ -222,12 +263,7 @@ VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, cons
         const bool writingNote = writeNote || insertAgain;
 
         if (stored) {
-            StretZaznamu stret;
-            for (size_t i = 0; i < count; ++i)
-                if (writing[i] && expected[i] && !(stored->Pole[i] == *expected[i]))
-                    stret.Pole.emplace_back(i, stored->Pole[i]);
-            if (writingNote && expectedNote && !(stored->Poznamka == *expectedNote))
-                stret.Poznamka = stored->Poznamka;
+            const StretZaznamu stret = zmenenoMezitim(*stored, writing, expected, writingNote, expectedNote);
             if (!stret.Pole.empty() || stret.Poznamka) {
                 trans.Rollback();
                 const VolbaStretu choice = ask(stret);
@@ -259,26 +295,7 @@ VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, cons
         } else if (insertAgain) {
             db.Execute(blankRecord(key, section));
         }
-        QStringList assignments;
-        for (size_t i = 0; i < count; ++i)
-            if (writing[i]) {
-                const QString &name = zaznam.Pole[i].Jmeno;
-                assignments << name + QLatin1Char('=') + HodnotaPole(zaznam.Pole[i], now.date());
-                // The field's columns of the other two types are emptied: what they held
-                // is from before an earlier type change, and a change back would show it
-                // in place of the value written now.
-                for (const TypPole other : kTypyPoli)
-                    if (const QString letter = Pismeno(other); name.back().toUpper() != letter.front())
-                        assignments << name.chopped(1) + letter + QStringLiteral("=null");
-            }
-        const QString where = QStringLiteral(" where inter=") + CSQL(key);
-        if (!assignments.isEmpty())
-            db.Execute(QStringLiteral("Update katalog set ") + assignments.join(QStringLiteral(", ")) + where);
-        if (writingNote)
-            db.Execute(QStringLiteral("Update katalog set poznamka=") + CSQL(zaznam.Poznamka) + QStringLiteral(",  aktualizace=")
-                       + CSQL(Variant(now)) + where);
-        else if (!assignments.isEmpty())
-            db.Execute(QStringLiteral("Update katalog set aktualizace=") + CSQL(Variant(now)) + where);
+        zapisPole(db, zaznam, key, writing, writingNote, now);
 
         // What the window shows from now on, read before anyone else can write.
         const std::optional<UlozenyRadek> after = nactiRadek(db, zaznam, key);
