@@ -14,6 +14,8 @@
 #include "msgbox.h"
 #include "variant.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLabel>
@@ -138,6 +140,10 @@ std::exception_ptr ZobrazPohledy()
         frmPrehled::Form().Zobraz();
         frmPrehled::Form().NactiData();
     });
+    // The overview paints before the other two views are built: otherwise the whole
+    // switch is one long wait of the window. The user's input waits, so that no command
+    // runs between the views.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!ending() && settingIsTrue(QStringLiteral("VyberWindowShow")))
         step([] {
             frmVyber::Form().Zobraz();
