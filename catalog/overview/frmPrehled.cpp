@@ -171,6 +171,9 @@ void frmPrehled::NactiData()
         NastavSloupce(true);
     };
     zacniNacteni(query, false, true, prepare);
+    // Until the first rows come the grid holds one empty row of its own: no record.
+    if (!m_nacteni->Odpovezeno())
+        UkazPrubeh(0, std::nullopt);
     VEdit->show();
     // The selection's rows are of use while there are records to select.
     if (frmVyber *selection = frmVyber::Loaded())

@@ -445,6 +445,23 @@ private Q_SLOTS:
         QCOMPARE(counter(w), QStringLiteral("10000 záznamů"));
     }
 
+    // A section's load before its first rows: the grid set up for them holds one empty
+    // row, which the counter does not pass off as a record of the section.
+    void counterBeforeTheFirstRows()
+    {
+        bookSection();
+        manyRecords(1, 40);
+        frmMain::Form();
+        Prehled().NastavTagSekce(QStringLiteral("1"), QString());
+        frmPrehled &w = frmPrehled::Form();
+        w.Zobraz();
+        w.NactiData();
+        QVERIFY(!w.Odpovezeno());  // its rows come with the events, which have not run yet
+        QCOMPARE(counter(w), QStringLiteral("Počítání záznamů..."));
+        QVERIFY(overviewSettled());
+        QCOMPARE(counter(w), QStringLiteral("40 záznamů"));
+    }
+
     // The window closed while it loads: the load stops, nothing is touched afterwards.
     void closedWhileLoading()
     {
