@@ -8,6 +8,7 @@
 #include "modaldriver.h"
 #include "common/SaveBox.h"
 #include "common/translation.h"
+#include "data/archive.h"
 #include "data/infosettings.h"
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
@@ -1144,6 +1145,28 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Inter=1 and Pol4c='Eugene' and ") + stored), 1);
         QCOMPARE(gridRows().value(QStringLiteral("1")), row);
         sameAsAFreshLoad();
+    }
+
+    // The other workstation restores a backup while this one's edit window is open: the
+    // save writes only what the user changed in the window, so the restored values of
+    // every other field stay.
+    void editWindowOpenBeforeARestore()
+    {
+        const auto other = otherWorkstation();
+        const QString catalog = m_folder->file(QStringLiteral("QIRData.mdb"));
+        const QString backups = m_folder->file(QStringLiteral("zaloha"));
+        other->db->Execute(QStringLiteral("update Katalog set Pol1c='Ze zálohy', Pol2n=7 where Inter=1"));
+        ZalohujKatalog(*other->db, backups);
+        other->db->Execute(QStringLiteral("update Katalog set Pol1c='Čapek', Pol2n=1.5 where Inter=1"));
+        testsupport::ScriptedBoxes boxes;  // nothing to ask
+        updateRecord1([&](frmEditace &w) {
+            const QString prepared = PripravObnovu(backups + QStringLiteral("/QIRData.mdb"), catalog,
+                                                   OSKAL_VERSION_MAJOR, OSKAL_VERSION_MINOR);
+            VymenKatalog(other->ws, other->db, prepared);
+            typeOver(w, Autor, QStringLiteral("Eugene"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol1c='Ze zálohy' and Pol2n=7 and Pol4c='Eugene'")), 1);
     }
 
     // A field this workstation changed that the other one changed meanwhile: the user is
