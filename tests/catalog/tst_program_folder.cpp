@@ -128,6 +128,10 @@ class TestProgramFolder : public QObject
     void copyFolder(const QStringList &skip = {})
     {
         const QDir built(testsupport::builtProgramFolder());
+        // A case uses one copy at a time: the one before goes, so that the copies of a
+        // sanitized program do not fill the disk.
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
         static int copies = 0;
         m_folder = m_dir.filePath(QStringLiteral("moved elsewhere %1").arg(++copies));
         QDir().mkpath(m_folder);
