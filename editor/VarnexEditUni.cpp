@@ -53,6 +53,8 @@ void VarnexEditUni::createChildren()
 {
     flg = new FlexGrid(this);
     flg->setObjectName(QStringLiteral("flg"));
+    // A host that gives the control the focus gives it to the rows, where the keys work.
+    setFocusProxy(flg);
     flg->setFixedRows(1);
     // The user sizes a column by dragging its header's border; a browse grid keeps the
     // width for the user (S_Grid).

@@ -54,9 +54,9 @@ bool mezi(TypPole a, TypPole b, TypPole x, TypPole y)
 QString spolecna(const QString &column, TypPole a, TypPole b)
 {
     if (mezi(a, b, TypPole::Cislo, TypPole::Text))
-        return QStringLiteral("case when isnumeric(%1) then case when abs(cdbl(%1)) <= 3.4028234663852886e38 "
+        return QStringLiteral("case when isnumeric(%1) then case when abs(cdbl(%1)) <= %2 "
                               "then trim(str(cdbl(%1))) end end")
-            .arg(column);
+            .arg(column, QString::number(kNejvetsiCislo, 'g', 17));
     if (mezi(a, b, TypPole::Datum, TypPole::Text))
         return QStringLiteral("case when isdate(%1) then cdate(%1) end").arg(column);
     return QStringLiteral("null");

@@ -20,6 +20,10 @@ enum class ZarovnaniPole {
     Vpravo,   // R
 };
 
+// The largest magnitude a number field holds: a Single's, which a number keeps when its
+// field becomes a text field and back.
+inline constexpr double kNejvetsiCislo = 3.4028234663852886e38;
+
 // Every type, in the order the catalog lists them.
 inline constexpr TypPole kTypyPoli[] = {TypPole::Text, TypPole::Cislo, TypPole::Datum};
 

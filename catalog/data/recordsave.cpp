@@ -21,14 +21,16 @@ QString UpravDatum(const QString &text, const QDate &today)
     const TypedDate read = readTypedDate(text, today, TypedDateRules{.looseForms = true, .timeOfDay = true});
     if (read.kind != TypedDate::Date)
         return QString();
+    // Four digits of year, so that a year below 100 is never read again as a two-digit one.
     const QDate d = read.date;
-    return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
+    return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
 namespace {
 
-// The number a box's text stands for, as the old runtime read a typed number.
-double typedNumber(const QString &text)
+// The number a box's text stands for, as the old runtime read a typed number; nullopt
+// where the runtime overflowed.
+std::optional<double> typedNumber(const QString &text)
 {
     QString t = text;
     t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -37,19 +39,27 @@ double typedNumber(const QString &text)
     // are no numbers a user types into a catalog field.
     if (t.trimmed().startsWith(QLatin1Char('&')))
         return 0;
-    return vbVal(t);
+    return vbValChecked(t);
 }
 
 }  // namespace
 
 QString UpravCislo(const QString &text)
 {
-    return vbStr(typedNumber(text)).trimmed();
+    return vbStr(typedNumber(text).value_or(0)).trimmed();
+}
+
+bool CisloVRozsahuPole(const QString &text)
+{
+    const std::optional<double> number = typedNumber(text);
+    return number && std::abs(*number) <= kNejvetsiCislo;
 }
 
 QString UpravCisloPole(const QString &text)
 {
-    return TextCisla(typedNumber(text));
+    if (!CisloVRozsahuPole(text))
+        return text;
+    return TextCisla(*typedNumber(text));
 }
 
 namespace {
@@ -81,6 +91,9 @@ QString HodnotaPole(const PoleZaznamu &pole, const QDate &today)
         break;
     }
     // The number rule gives every digit the value needs: the number is stored as typed.
+    // One beyond the field's range is never stored as another number.
+    if (!CisloVRozsahuPole(pole.Text))
+        throw VbError(6, QStringLiteral("Oskal"), QStringLiteral("Overflow"));
     return CSQL(UpravCisloPole(pole.Text), true);
 }
 

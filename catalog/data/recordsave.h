@@ -26,6 +26,10 @@ QString UpravCislo(const QString &text);
 // reads it, written in full in the regional form the overview shows (TextCisla: "12,5",
 // "0,5"), so that a number typed is stored as typed.
 QString UpravCisloPole(const QString &text);
+// Whether a box's number is one a number field holds (kNejvetsiCislo at most, and not
+// beyond a double as typed): the number rule keeps the text of one that is not, and the
+// save refuses it, rather than store another number.
+bool CisloVRozsahuPole(const QString &text);
 
 // One field box: its Katalog column (Pol3C ...), its field's type and the text it holds.
 struct PoleZaznamu {

@@ -84,6 +84,8 @@ public:
           *mnuSys = nullptr, *mnuNastav = nullptr, *mnuArch = nullptr, *mnuAplikace = nullptr,
           *PopupNahledy = nullptr;
     std::vector<QAction *> mnuSekceX, mnuSekceM;
+    // A section's name as its menu item of mnuSekceX or mnuSekceM stands for it.
+    static QString NazevSekce(const QAction &item);
     QAction *mnuNew = nullptr, *mnuCopy = nullptr, *mnuUpdate = nullptr, *mnuDelete = nullptr,
             *mnuDeleteAll = nullptr, *mnuNahled = nullptr, *mnuNahledAdd = nullptr, *mnuExport = nullptr,
             *mnuImport = nullptr, *mnuEnd = nullptr, *mnuZobrazPrehled = nullptr, *mnuZobrazVyber = nullptr,

@@ -28,8 +28,15 @@ namespace {
 // How long a section switch waits for another's write before it is refused: long enough
 // for a record saved elsewhere, too short to be felt.
 constexpr int kCekaniNaZapis = 250;
+// The property of a section's menu item that holds the section's name as written.
+constexpr const char *kNazevSekce = "nazevSekce";
 
 }  // namespace
+
+QString frmMain::NazevSekce(const QAction &item)
+{
+    return item.property(kNazevSekce).toString();
+}
 
 bool frmMain::fillSectionMenu(QMenu *menu, std::vector<QAction *> &items, const QString &name)
 {
@@ -56,9 +63,12 @@ bool frmMain::fillSectionMenu(QMenu *menu, std::vector<QAction *> &items, const 
         QAction *action = items[size_t(i)];
         const Variant &number = sections[size_t(i)].Sekce;
         const Variant &title = sections[size_t(i)].Nazev;
-        action->setText(title.IsNull() || title.toString().isEmpty()
-                            ? PrelozText(QStringLiteral("300,Sekce")) + QLatin1Char(' ') + number.toString()
-                            : title.toString());
+        const QString nazev = title.IsNull() || title.toString().isEmpty()
+                                  ? PrelozText(QStringLiteral("300,Sekce")) + QLatin1Char(' ') + number.toString()
+                                  : title.toString();
+        // An "&" of the name is a character of it, not an access key.
+        action->setText(QString(nazev).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setProperty(kNazevSekce, nazev);
         // A section's name is the user's text, never a message to translate.
         action->setProperty("userText", true);
         action->setData(number.toString());
@@ -81,7 +91,7 @@ void frmMain::NactiSekce()
             if (action->data().toString() == QString::number(*current)) {
                 currentGone = false;
                 // The section may have been renamed meanwhile.
-                NastavAktualniSekci(current, action->text().toUpper());
+                NastavAktualniSekci(current, NazevSekce(*action).toUpper());
             }
     }
     if (!any || currentGone) {
@@ -122,7 +132,7 @@ void frmMain::mnuSekceX_Click(int Index)
                 throw;  // for the command to tell
             // A catalog that cannot be written at all shows its sections all the same.
         }
-        NastavAktualniSekci(chosen->data().toInt(), chosen->text().toUpper());
+        NastavAktualniSekci(chosen->data().toInt(), NazevSekce(*chosen).toUpper());
         UnloadViews();
         if (zapis)
             ignoreErrors([&zapis] { zapis->Commit(); });

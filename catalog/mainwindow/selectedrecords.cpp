@@ -109,7 +109,7 @@ void frmMain::mnuSekceM_Click(int Index)
     const std::optional<qint32> count = pocet(*v, title);
     if (!count)
         return;
-    if (MsgBox(PrelozText(QStringLiteral("264,Přesunout vybrané záznamy do sekce '")) + chosen->text() + QStringLiteral("' ?\r\n")
+    if (MsgBox(PrelozText(QStringLiteral("264,Přesunout vybrané záznamy do sekce '")) + NazevSekce(*chosen) + QStringLiteral("' ?\r\n")
                    + PrelozText(QStringLiteral("219,Počet záznamů ")) + QString::number(*count) + QStringLiteral("\r\n\r\n")
                    + PrelozText(QStringLiteral("230,Pozor! Pokud má sekce do níž přesunujete záznamy jinou definici, mohou být některá data ztracena.")),
                vbYesNo | vbInformation, title)

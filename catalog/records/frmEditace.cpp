@@ -476,8 +476,28 @@ void frmEditace::NoveDefinice(const VysledekUlozeni &vysledek)
     }
 }
 
+bool frmEditace::CislaVRozsahu()
+{
+    std::vector<size_t> mimo;
+    for (size_t i = 2; i < cmb.size(); ++i)
+        if (cmb[i]->Typ() == TypPole::Cislo && zmenenePole(i) && !CisloVRozsahuPole(cmb[i]->currentText()))
+            mimo.push_back(i);
+    if (mimo.empty())
+        return true;
+    QString text = PrelozText(
+        QStringLiteral("550,Tato čísla jsou mimo rozsah, který položka uloží (nejvýše 3,4E+38), a záznam proto nebyl uložen:"));
+    for (const size_t i : mimo)
+        text += QLatin1Char('\n') + m_sloupce[i - 1].Titulek + QStringLiteral(": ") + cmb[i]->currentText().left(40);
+    MsgBox(text, vbExclamation, windowTitle());
+    cmb[mimo.front()]->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 bool frmEditace::UlozZaznam(bool quiet)
 {
+    // A number the field cannot hold is the user's to mend; nothing is saved meanwhile.
+    if (!CislaVRozsahu())
+        return false;
     UkladanyZaznam zaznam{m_klic, m_kopie, 0, {}, txtPopis->toPlainText(), m_ulozenaPoznamka,
                           txtPopis->toPlainText() != m_danaPoznamka};
     for (size_t i = 2; i < cmb.size(); ++i)

@@ -88,6 +88,9 @@ private:
     // The fields whose definition changed: the user is told, and the window shows the
     // record again in the definitions in force.
     void NoveDefinice(const VysledekUlozeni &vysledek);
+    // The changed number boxes all hold a number their field can; else says which do not
+    // and puts the focus into the first of them.
+    bool CislaVRozsahu();
 
     qint32 m_klic = 0;
     bool m_kopie = false;

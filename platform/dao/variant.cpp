@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -528,7 +529,9 @@ std::optional<QDateTime> vbParseDate(const QString &text)
     return QDateTime(date, time, Qt::UTC);
 }
 
-double vbVal(const QString &text)
+namespace {
+
+double valOf(const QString &text, bool &overflow)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -595,7 +598,28 @@ double vbVal(const QString &text)
         t.chop(1);
     bool ok = false;
     const double v = t.toDouble(&ok);
+    // The conversion fails both for too large a number and for too small a one; only the
+    // first is an overflow, the second is 0 as before.
+    if (!ok && !t.isEmpty())
+        overflow = std::isinf(std::strtod(t.toLatin1().constData(), nullptr));
     return ok ? v : 0.0;
+}
+
+}  // namespace
+
+double vbVal(const QString &text)
+{
+    bool overflow = false;
+    return valOf(text, overflow);
+}
+
+std::optional<double> vbValChecked(const QString &text)
+{
+    bool overflow = false;
+    const double v = valOf(text, overflow);
+    if (overflow)
+        return std::nullopt;
+    return v;
 }
 
 QString vbStr(double value, int significantDigits)

@@ -122,6 +122,9 @@ std::optional<QDateTime> vbParseDate(const QString &text);
 // decimal point, "&H" and "&O" for hexadecimal and octal; 0 when there is none. A
 // hexadecimal or octal number ends with the last digit whose value still fits 64 bits.
 double vbVal(const QString &text);
+// Val where the runtime's Val raised its overflow (error 6): nullopt for a decimal number
+// beyond a double's range, what vbVal gives for any other text.
+std::optional<double> vbValChecked(const QString &text);
 
 // The runtime's Str for numbers: a leading blank for non-negative values, "." as the
 // decimal point, no zero before the point ("-.5"), the exponent form "1E+20" for very

@@ -310,6 +310,28 @@ private Q_SLOTS:
         QVERIFY(frmPrehled::Loaded());
     }
 
+    // An "&" in a section's name is a character of the name, in the menus as in the
+    // window's label and the move's question, never an access key.
+    void ampersandInASectionName()
+    {
+        testsupport::insertRows(QStringLiteral("Sekce"), QStringLiteral("Sekce, Nazev"), {"3, 'R&D && Co'", "4, 'Auta'"});
+        testsupport::insertRows(QStringLiteral("Definice"), QStringLiteral("Poradi, Pol, Sekce"),
+                                {"1, 'Pol1', 3", "1, 'Pol1', 4"});
+        frmMain &w = frmMain::Form();
+        w.show();
+        for (const auto &items : {w.mnuSekceX, w.mnuSekceM}) {
+            QCOMPARE(items[1]->iconText(), QStringLiteral("R&D && Co"));
+            QCOMPARE(QKeySequence::mnemonic(items[1]->text()), QKeySequence());
+        }
+        testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[1]);
+        QCOMPARE(w.lblSekce->text(), QStringLiteral("R&D && CO"));
+        testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[0]);
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbNo);
+        testsupport::chooseFromMenu(w.mnuKatalog, w.mnuMoveAll, w.mnuSekceM[1]);
+        QVERIFY(boxes.shown().at(0).text.contains(QStringLiteral("'R&D && Co'")));
+    }
+
     // A current section that is gone from the table is current no more.
     void currentSectionDeleted()
     {

@@ -352,6 +352,38 @@ private Q_SLOTS:
         QVERIFY(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).contains(*at));
     }
 
+    // Wherever the program gives the overview the focus, the user's keys reach its rows:
+    // shown through the menu, or after a section switch.
+    void keysReachTheRowsOnceShown_data()
+    {
+        QTest::addColumn<bool>("sectionSwitch");
+        QTest::newRow("Zobrazit, Přehled") << false;
+        QTest::newRow("a section switch") << true;
+    }
+    void keysReachTheRowsOnceShown()
+    {
+        QFETCH(bool, sectionSwitch);
+        frmPrehled::Form().close();
+        frmMain &main = frmMain::Form();
+        NastavAktualniSekci(1, QStringLiteral("KNIHY"));
+        main.NactiSekce();
+        main.NastavMenu();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        if (sectionSwitch)
+            testsupport::chooseFromMenu(main.mnuKatalog, main.mnuSekce, main.mnuSekceX[0]);
+        else
+            testsupport::chooseFromMenu(main.mnuZobraz, nullptr, main.mnuZobrazPrehled);
+        QVERIFY(frmPrehled::Loaded());
+        QVERIFY(overviewAnswered());
+        frmPrehled &overview = *frmPrehled::Loaded();
+        QCOMPARE(overviewGrid(overview)->Row(), 1);
+        // The window's focus, where its keys go once the menu has given them back.
+        QCOMPARE(main.focusWidget(), gridView(overview));
+        QTest::keyClick(main.focusWidget(), Qt::Key_Down);
+        QCOMPARE(overviewGrid(overview)->Row(), 2);
+    }
+
     // A selection that finds nothing keeps the one in force, in the grid, in the control's
     // condition and in its text alike: deleting the selected records afterwards takes
     // only what the grid shows, never the whole section.

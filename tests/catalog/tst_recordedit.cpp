@@ -1437,6 +1437,77 @@ private Q_SLOTS:
 
     // A number typed into a box shows, once the box is left, in the form the overview
     // shows it in, whatever the language; it is stored as typed.
+    // A date box shows the date it will store: leaving it twice, or saving it, never reads
+    // a four-digit year below 100 again as a two-digit one.
+    void typedDateStoredAsShown_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("year 1") << "1.1.0001" << "1.1.0001" << "0001-01-01";
+        QTest::newRow("year 99") << "9.1.0099" << "9.1.0099" << "0099-01-09";
+        QTest::newRow("three-digit year") << "9.1.999" << "9.1.0999" << "0999-01-09";
+        QTest::newRow("two-digit year") << "9.1.99" << "9.1.1999" << "1999-01-09";
+        QTest::newRow("year 9999") << "31.12.9999" << "31.12.9999" << "9999-12-31";
+    }
+    void typedDateStoredAsShown()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        testsupport::ScriptedBoxes boxes;
+        updateRecord1([&](frmEditace &w) {
+            typeOver(w, Vydano, typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(w.cmb[Vydano]->currentText(), shown);
+            // Back into the box and out again: the text stays.
+            w.cmb[Vydano]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(w.cmb[Vydano]->currentText(), shown);
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        QCOMPARE(scalar(QStringLiteral("select substr(Pol3d, 1, 10) from Katalog where Inter=1")).toString(), stored);
+        QCOMPARE(gridRows().value(QStringLiteral("1")).section(QLatin1Char('|'), 3, 3), shown);
+    }
+
+    // A number beyond what a number field holds (the range its type conversion keeps) is
+    // never stored as 0 or as infinity: the box keeps what was typed, the save says which
+    // field and stores nothing, and the window stays for the user to mend it.
+    void numberBeyondTheFieldsRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("beyond a double") << "1e400" << false;
+        QTest::newRow("400 nines") << QString(400, QLatin1Char('9')) << false;
+        QTest::newRow("beyond the field's range") << "1e39" << false;
+        QTest::newRow("negative, beyond") << "-4e38" << false;
+        QTest::newRow("largest kept") << "3,4e38" << true;
+        QTest::newRow("very small") << "1e-400" << true;
+    }
+    void numberBeyondTheFieldsRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, stored);
+        testsupport::ScriptedBoxes boxes;
+        if (!stored)
+            boxes.expect(vbOK).expect(vbNo);  // the range, then the closing question
+        updateRecord1([&](frmEditace &w) {
+            typeOver(w, Cena, typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (!stored)
+                QCOMPARE(w.cmb[Cena]->currentText(), typed);
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            if (!stored) {
+                QVERIFY(frmEditace::Loaded());
+                QCOMPARE(boxes.shown().size(), size_t(1));
+                QVERIFY(boxes.shown()[0].text.contains(w.lbl[Cena]->text()));
+                QCOMPARE(QApplication::focusWidget(), w.cmb[Cena]);
+                w.close();
+            }
+        });
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol2n=1.5")), stored ? 0 : 1);
+    }
+
     void typedNumberInTheRegionalForm_data()
     {
         QTest::addColumn<QString>("language");

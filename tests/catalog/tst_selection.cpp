@@ -120,9 +120,11 @@ class TestSelection : public QObject
         return texts;
     }
 
+    // The rows have the keys: the focus is on the grid's view, not merely on the control.
     static bool gridHasFocus()
     {
-        return QApplication::focusWidget() && grid().isAncestorOf(QApplication::focusWidget());
+        return qobject_cast<QAbstractItemView *>(QApplication::focusWidget())
+               && grid().isAncestorOf(QApplication::focusWidget());
     }
 
     static void expectBox(const testsupport::ScriptedBoxes &boxes, size_t index, int style, const QString &text)

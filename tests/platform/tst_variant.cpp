@@ -343,12 +343,21 @@ private Q_SLOTS:
         QTest::newRow("&H and blanks") << "  &H  " << 0.0;
         QTest::newRow("& alone") << "&" << 0.0;
         QTest::newRow("&H and a letter") << "&HG1" << 0.0;
+        // Beyond a double the runtime overflowed: Val gives 0, the checked Val nothing.
+        // Too small a number is 0 to both.
+        QTest::newRow("beyond a double") << "1e400" << qQNaN();
+        QTest::newRow("beyond a double, negative") << "-1e400" << qQNaN();
+        QTest::newRow("400 digits") << digits(400, '9') << qQNaN();
+        QTest::newRow("too small") << "1e-400" << 0.0;
+        QTest::newRow("largest double") << "1.7976931348623157e308" << 1.7976931348623157e308;
     }
     void val()
     {
         QFETCH(QString, text);
         QFETCH(double, expected);
-        QCOMPARE(vbVal(text), expected);
+        const bool overflows = qIsNaN(expected);
+        QCOMPARE(vbVal(text), overflows ? 0.0 : expected);
+        QCOMPARE(vbValChecked(text), overflows ? std::nullopt : std::optional<double>(expected));
     }
 
     void str_data()
