@@ -139,11 +139,27 @@ void OverPrilohu(dao::Database &db, qint32 inter, qint32 poradi, const QString &
         throw plnyZaznam();
 }
 
-qint32 UlozPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, qint32 poradi, const QString &soubor,
-                   const QString &popis, const QDateTime &now)
+void OverStavPrilohy(dao::Database &db, qint32 inter, const std::optional<Priloha> &nactena)
 {
+    if (!NactiPoznamku(db, inter))
+        throw VbError(kZmenenoMezitim, QStringLiteral("Oskal"),
+                      PrelozText(QStringLiteral("552,Záznam mezitím smazala jiná stanice nebo obnova dat. Nic nebylo uloženo.")));
+    if (!nactena)
+        return;
+    const std::optional<Priloha> now = NactiPrilohu(db, inter, nactena->Poradi);
+    if (!now || now->Soubor != nactena->Soubor || now->Popis != nactena->Popis)
+        throw VbError(kZmenenoMezitim, QStringLiteral("Oskal"),
+                      PrelozText(QStringLiteral(
+                          "551,Náhled nebo dokument mezitím změnila nebo odebrala jiná stanice nebo obnova dat. Nic nebylo uloženo.")));
+}
+
+qint32 UlozPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, const std::optional<Priloha> &nactena,
+                   const QString &soubor, const QString &popis, const QDateTime &now)
+{
+    const qint32 poradi = nactena ? nactena->Poradi : 0;
     OverPrilohu(db, inter, poradi, soubor, popis);
     dao::Transaction trans(ws);
+    OverStavPrilohy(db, inter, nactena);
     const QString values = QStringLiteral("soubor=") + CSQL(Variant(soubor)) + QStringLiteral(", popis=")
                            + CSQL(Variant(popis)) + QStringLiteral(", aktualizace=") + CSQL(Variant(now));
     qint32 number = poradi;
@@ -163,11 +179,13 @@ qint32 UlozPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, qint32 p
     return number;
 }
 
-void OdeberPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, qint32 poradi, const QDateTime &now)
+void OdeberPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, const Priloha &nactena, const QDateTime &now)
 {
+    const qint32 poradi = nactena.Poradi;
     if (poradi < 1)
         return;
     dao::Transaction trans(ws);
+    OverStavPrilohy(db, inter, nactena);
     db.Execute(QStringLiteral("delete * from obrazky where inter=") + key(inter) + QStringLiteral(" and poradi=")
                + key(poradi));
     qint32 next = poradi;

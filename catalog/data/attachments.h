@@ -56,13 +56,24 @@ int PocetJinychZaznamu(dao::Database &db, qint32 inter, const QString &soubor);
 // Raises a VbError saying which.
 void OverPrilohu(dao::Database &db, qint32 inter, qint32 poradi, const QString &soubor, const QString &popis);
 
-// Writes the attachment `poradi` of the record (a number without a row makes a new
-// attachment, numbered after the highest) in one transaction; returns its number. Raises
-// a VbError, having changed nothing, when a limit is exceeded or the database refuses.
-qint32 UlozPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, qint32 poradi, const QString &soubor,
-                   const QString &popis, const QDateTime &now);
-// Removes the attachment and closes the gap, all or nothing. The file stays in img/.
-void OdeberPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, qint32 poradi, const QDateTime &now);
+// The error another workstation's change (or a restore) meanwhile raises, as the engine
+// numbers data changed by another user.
+inline constexpr int kZmenenoMezitim = 3197;
+// Checks that the record is still there and, for an attachment the window loaded
+// (`nactena`), that it is still as loaded; raises a VbError kZmenenoMezitim saying which
+// otherwise. Another workstation's removal renumbers the record's attachments, so the
+// number alone would name another one.
+void OverStavPrilohy(dao::Database &db, qint32 inter, const std::optional<Priloha> &nactena);
+
+// Writes the attachment the window loaded (`nactena`; none makes a new attachment,
+// numbered after the highest) in one transaction that first checks OverStavPrilohy;
+// returns its number. Raises a VbError, having changed nothing, when a limit is exceeded,
+// the attachment or the record changed meanwhile, or the database refuses.
+qint32 UlozPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, const std::optional<Priloha> &nactena,
+                   const QString &soubor, const QString &popis, const QDateTime &now);
+// Removes the attachment the window loaded and closes the gap, all or nothing, having
+// checked OverStavPrilohy. The file stays in img/.
+void OdeberPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, const Priloha &nactena, const QDateTime &now);
 
 // The record detail's query: the overview's columns (numbers as stored, CteniPoli) and
 // the note of one record.

@@ -83,6 +83,7 @@ void frmPriradObr::LoadForm(qint32 inter, qint32 poradi)
     m_zdroj.clear();
     img->setProperty("Tag", QString());
     const std::optional<Priloha> priloha = NactiPrilohu(*Db, inter, poradi);
+    m_nactena = priloha;
     if (!priloha) {
         txtPopis->setText(PrelozText(QStringLiteral("145,Náhled")));
         cmdVymazat->setEnabled(false);
@@ -155,6 +156,16 @@ bool frmPriradObr::copyIn(const QString &soubor)
     return true;
 }
 
+bool frmPriradObr::zmenenoMezitim(const VbError &error)
+{
+    if (error.Number() != kZmenenoMezitim)
+        return false;
+    // The window shows what is no longer so: it closes, and the preview shows what is.
+    MsgBox(error.Description(), vbExclamation, windowTitle());
+    reject();
+    return true;
+}
+
 void frmPriradObr::cmdUlozit_Click()
 {
     const QString soubor = img->property("Tag").toString();
@@ -162,12 +173,16 @@ void frmPriradObr::cmdUlozit_Click()
     try {
         const WaitCursor wait;
         OverPrilohu(*Db, m_klic, m_poradi, soubor, popis);
+        // Before any file is copied in, and again as the save writes.
+        OverStavPrilohy(*Db, m_klic, m_nactena);
         if (!copyIn(soubor)) {
             reject();
             return;
         }
-        UlozPrilohu(*Ws, *Db, m_klic, m_poradi, soubor, popis, QDateTime::currentDateTime());
+        UlozPrilohu(*Ws, *Db, m_klic, m_nactena, soubor, popis, QDateTime::currentDateTime());
     } catch (const VbError &error) {
+        if (zmenenoMezitim(error))
+            return;
         Pipni(400, 150);
         ZobrazSelhani(error, PrelozText(QStringLiteral("345,Ukládání obrázku")),
                       {PrelozText(QStringLiteral("269,Při ukládání grafického souboru")) + QLatin1Char(' ') + m_zdroj
@@ -183,8 +198,11 @@ void frmPriradObr::cmdVymazat_Click()
         return;
     // A removal the catalog refuses leaves the window as it was, the attachment in it.
     try {
-        OdeberPrilohu(*Ws, *Db, m_klic, m_poradi, QDateTime::currentDateTime());
+        if (m_nactena)
+            OdeberPrilohu(*Ws, *Db, m_klic, *m_nactena, QDateTime::currentDateTime());
     } catch (const VbError &error) {
+        if (zmenenoMezitim(error))
+            return;
         Pipni(400, 150);
         ZobrazSelhani(error, windowTitle());
         return;

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "common/modalform.h"
+#include "data/attachments.h"
+
+#include <optional>
 
 class PrilohaVBoxu;
+class VbError;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,9 +45,14 @@ private:
     // Copies the chosen file into img/ unless it lies there already; false when the
     // user declined to replace a file of that name.
     bool copyIn(const QString &soubor);
+    // Another workstation's change meanwhile: the user is told and the window closes.
+    // False for any other error.
+    bool zmenenoMezitim(const VbError &error);
 
     qint32 m_klic = 0;
     qint32 m_poradi = 0;
+    // The attachment as loaded (none for a new one): what a save or removal may change.
+    std::optional<Priloha> m_nactena;
     QString m_zdroj;  // the file the save puts into img/
     PrilohaVBoxu *m_priloha = nullptr;  // the file's picture or icon in img
 };

@@ -2,6 +2,7 @@
 // database does not keep, and the attachment window reached from the menus as a user
 // reaches it.
 #include "closewindows.h"
+#include "dao.h"
 #include "data/attachments.h"
 #include "menudriver.h"
 #include "dialogs.h"
@@ -130,11 +131,12 @@ private Q_SLOTS:
         QFETCH(int, removed);
         QFETCH(QString, after);
         QFETCH(int, moved);
+        insertRows(QStringLiteral("Katalog"), QStringLiteral("Inter, Sekce"), {"20, 1", "21, 1"});
         for (int n : before)
             Db->Execute(QStringLiteral("insert into Obrazky (Inter, Poradi, Soubor, Popis) values (20, %1, 'f%1', '')").arg(n));
         Db->Execute(QStringLiteral("insert into Obrazky (Inter, Poradi, Soubor) values (21, 3, 'jiny')"));
         const QDateTime now(QDate(2026, 5, 4), QTime(10, 0));
-        OdeberPrilohu(*Ws, *Db, 20, removed, now);
+        OdeberPrilohu(*Ws, *Db, 20, *NactiPrilohu(*Db, 20, removed), now);
         QCOMPARE(rows(20), after);
         QCOMPARE(rows(21), QStringLiteral("3 jiny"));
         // Only the moved rows carry the new stamp.
@@ -146,11 +148,12 @@ private Q_SLOTS:
     // row as it was, the removed one included.
     void renumberingIsAllOrNothing()
     {
+        insertRows(QStringLiteral("Katalog"), QStringLiteral("Inter, Sekce"), {"20, 1"});
         for (int n : {1, 2, 5, 7})
             Db->Execute(QStringLiteral("insert into Obrazky (Inter, Poradi, Soubor) values (20, %1, 'f%1')").arg(n));
         Db->Execute(QStringLiteral("create trigger refuse before update on Obrazky when old.Poradi = 7 "
                                    "begin select raise(abort, 'refused'); end"));
-        QVERIFY_THROWS_EXCEPTION(VbError, OdeberPrilohu(*Ws, *Db, 20, 2, QDateTime::currentDateTime()));
+        QVERIFY_THROWS_EXCEPTION(VbError, OdeberPrilohu(*Ws, *Db, 20, *NactiPrilohu(*Db, 20, 2), QDateTime::currentDateTime()));
         QCOMPARE(rows(20), QStringLiteral("1 f1, 2 f2, 5 f5, 7 f7"));
     }
 
@@ -159,12 +162,12 @@ private Q_SLOTS:
     void addingAndLimits()
     {
         const QDateTime now = QDateTime::currentDateTime();
-        QCOMPARE(UlozPrilohu(*Ws, *Db, 11, 0, QStringLiteral("a.jpg"), QStringLiteral("x"), now), 1);
+        insertRows(QStringLiteral("Katalog"), QStringLiteral("Inter, Sekce"), {"20, 1", "30, 1"});
+        QCOMPARE(UlozPrilohu(*Ws, *Db, 11, std::nullopt, QStringLiteral("a.jpg"), QStringLiteral("x"), now), 1);
         for (int n : {1, 2, 4})
             Db->Execute(QStringLiteral("insert into Obrazky (Inter, Poradi, Soubor) values (20, %1, 'f')").arg(n));
-        QCOMPARE(UlozPrilohu(*Ws, *Db, 20, 0, QStringLiteral("b.jpg"), QString(), now), 5);
-        // A number without a row is a new attachment too.
-        QCOMPARE(UlozPrilohu(*Ws, *Db, 20, 9, QStringLiteral("c.jpg"), QString(), now), 6);
+        QCOMPARE(UlozPrilohu(*Ws, *Db, 20, std::nullopt, QStringLiteral("b.jpg"), QString(), now), 5);
+        QCOMPARE(UlozPrilohu(*Ws, *Db, 20, std::nullopt, QStringLiteral("c.jpg"), QString(), now), 6);
 
         Db->Execute(QStringLiteral("insert into Obrazky (Inter, Poradi, Soubor) values (30, 255, 'f')"));
         const QString fifty(50, QLatin1Char('x'));
@@ -178,9 +181,9 @@ private Q_SLOTS:
                        {11, QStringLiteral("sub/d.jpg"), QString()}};
         const long before = scalar(QStringLiteral("select count(*) from Obrazky")).toLong();
         for (const auto &r : refused)
-            QVERIFY_THROWS_EXCEPTION(VbError, UlozPrilohu(*Ws, *Db, r.inter, 0, r.soubor, r.popis, now));
+            QVERIFY_THROWS_EXCEPTION(VbError, UlozPrilohu(*Ws, *Db, r.inter, std::nullopt, r.soubor, r.popis, now));
         QCOMPARE(scalar(QStringLiteral("select count(*) from Obrazky")).toLong(), before);
-        QCOMPARE(UlozPrilohu(*Ws, *Db, 11, 0, fifty.left(46) + QStringLiteral(".pdf"), fifty, now), 2);
+        QCOMPARE(UlozPrilohu(*Ws, *Db, 11, std::nullopt, fifty.left(46) + QStringLiteral(".pdf"), fifty, now), 2);
     }
 
     // The old filter text as the file dialog's filters: upper-case names are found too.
@@ -253,6 +256,74 @@ private Q_SLOTS:
         chooseFromPopup(preview, 3, frmMain::Form().PopupNahled);
         QTRY_COMPARE(sys::beepCount(), 1);
         QVERIFY(!frmPriradObr::Loaded());
+    }
+
+    // Another workstation changes the record's attachments while the window is open: the
+    // window's save or removal never lands on an attachment other than the one it shows,
+    // nor on a record that is gone. The user is told, nothing is written, and the window
+    // closes so that the preview shows what is stored.
+    void anotherWorkstationMeanwhile_data()
+    {
+        QTest::addColumn<int>("row");        // the preview's record: 1 is key 11, 2 is key 12
+        QTest::addColumn<bool>("adding");    // Katalog, a new attachment; else the first tab's
+        QTest::addColumn<QString>("action"); // what the user then presses
+        QTest::addColumn<QStringList>("theirs");
+        QTest::addColumn<QString>("stored");  // the record's attachments afterwards
+        const QStringList firstRemoved{"delete from Obrazky where Inter=12 and Poradi=1",
+                                       "update Obrazky set Poradi=Poradi-1 where Inter=12"};
+        const QString afterRemoval = QStringLiteral("1 plan.PDF Plán & mapa, 2 SCAN.GIF Sken");
+        QTest::newRow("removed and renumbered, then removed here")
+            << 2 << false << "cmdVymazat" << firstRemoved << afterRemoval;
+        QTest::newRow("removed and renumbered, then described here")
+            << 2 << false << "cmdUlozit" << firstRemoved << afterRemoval;
+        QTest::newRow("described there, then here")
+            << 2 << false << "cmdUlozit" << QStringList{"update Obrazky set Popis='Jejich' where Inter=12 and Poradi=1"}
+            << "1 foto.JPG Jejich, 2 plan.PDF Plán & mapa, 3 SCAN.GIF Sken";
+        QTest::newRow("record deleted, then an attachment added here")
+            << 1 << true << "cmdUlozit" << QStringList{"delete from Katalog where Inter=11"} << "";
+    }
+    void anotherWorkstationMeanwhile()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, adding);
+        QFETCH(QString, action);
+        QFETCH(QStringList, theirs);
+        QFETCH(QString, stored);
+        const QString source = m_outside.filePath(QStringLiteral("jejich.gif"));
+        writeFile(source, tinyGif());
+        ScriptedChooser chooser(source);
+        frmNahled &preview = previewOn(row);
+        const qint32 key = row == 1 ? 11 : 12;
+        ScriptedBoxes boxes;
+        if (action == QLatin1String("cmdVymazat"))
+            boxes.expect(vbYes);  // "Zrušit přiřazený náhled?"
+        boxes.expect(vbOK);
+        bool ran = false;
+        whenShown<frmPriradObr>(m_scope.get(), [&](frmPriradObr &w) {
+            dao::Workspace ws;
+            const std::unique_ptr<dao::Database> other = ws.OpenDatabase(m_folder->file(QStringLiteral("QIRData.mdb")));
+            for (const QString &sql : theirs)
+                other->Execute(sql);
+            if (adding)
+                QTest::mouseClick(w.cmdHledat, Qt::LeftButton);
+            else
+                typeOver(w.txtPopis, QStringLiteral("Moje"));
+            QTest::mouseClick(w.findChild<QPushButton *>(action), Qt::LeftButton);
+            ran = true;
+        });
+        if (adding)
+            chooseFromMenu(frmMain::Form().mnuKatalog, nullptr, frmMain::Form().mnuNahledAdd);
+        else
+            chooseFromPopup(preview, 0, frmMain::Form().PopupNahled);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmPriradObr::Loaded() || !frmPriradObr::Loaded()->isVisible());
+        QCOMPARE(rows(key), stored);
+        const QString told = boxes.shown().back().text;
+        QVERIFY2(told.contains(adding ? QStringLiteral("Záznam mezitím smazala") : QStringLiteral("mezitím změnila")),
+                 qPrintable(told));
+        // The preview shows what is stored: a tab per attachment and the note's, none for
+        // a record that is gone.
+        QCOMPARE(preview.tabS->count(), stored.isEmpty() ? 0 : int(stored.count(QLatin1Char(',')) + 2));
     }
 
     // The attachment window opens before its photo is decoded; closed then, it says
