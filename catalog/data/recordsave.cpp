@@ -97,6 +97,15 @@ QString HodnotaPole(const PoleZaznamu &pole, const QDate &today)
     return CSQL(UpravCisloPole(pole.Text), true);
 }
 
+QString PoznamkaKUlozeni(const QString &vBoxu, const std::optional<Variant> &dana)
+{
+    if (!dana || dana->IsNull() || dana->IsEmpty() || !dana->toString().contains(QLatin1String("\r\n")))
+        return vBoxu;
+    QString text = vBoxu;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
 qint32 DalsiKlic(dao::Database &db)
 {
     const Variant counter = db.OpenRecordset(QStringLiteral("select inter from s_param"))->Fields(0).Value();

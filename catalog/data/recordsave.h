@@ -31,6 +31,11 @@ QString UpravCisloPole(const QString &text);
 // save refuses it, rather than store another number.
 bool CisloVRozsahuPole(const QString &text);
 
+// The note as the box holds it, written in the line ends of the note it was given: the
+// box knows only LF, and a note stored with CR LF keeps them, where the user typed and
+// where not. A note given with none (or none given) is written as the box holds it.
+QString PoznamkaKUlozeni(const QString &vBoxu, const std::optional<Variant> &dana);
+
 // One field box: its Katalog column (Pol3C ...), its field's type and the text it holds.
 struct PoleZaznamu {
     QString Jmeno;

@@ -498,7 +498,7 @@ bool frmEditace::UlozZaznam(bool quiet)
     // A number the field cannot hold is the user's to mend; nothing is saved meanwhile.
     if (!CislaVRozsahu())
         return false;
-    UkladanyZaznam zaznam{m_klic, m_kopie, 0, {}, txtPopis->toPlainText(), m_ulozenaPoznamka,
+    UkladanyZaznam zaznam{m_klic, m_kopie, 0, {}, PoznamkaKUlozeni(txtPopis->toPlainText(), m_ulozenaPoznamka), m_ulozenaPoznamka,
                           txtPopis->toPlainText() != m_danaPoznamka};
     for (size_t i = 2; i < cmb.size(); ++i)
         zaznam.Pole.push_back(pole(i));

@@ -3,6 +3,7 @@
 #include "VarnexEditUni.h"
 #include "catalogfixture.h"
 #include "closewindows.h"
+#include "data/sqlliteral.h"
 #include "heldwrite.h"
 #include "menudriver.h"
 #include "modaldriver.h"
@@ -1437,6 +1438,56 @@ private Q_SLOTS:
 
     // A number typed into a box shows, once the box is left, in the form the overview
     // shows it in, whatever the language; it is stored as typed.
+    // The note box knows only one line end; a note stored with CR LF keeps them wherever
+    // the user did not type, when it is edited and when its record is copied untouched.
+    void noteKeepsItsLineEnds_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("copying");
+        QTest::addColumn<QString>("typed");     // added at the note's end
+        QTest::addColumn<QString>("expected");  // the note saved
+        const QString crlf = QStringLiteral("řádek 1\r\n第二行\r\nend");
+        QTest::newRow("edited, CR LF") << crlf << false << " konec" << crlf + " konec";
+        QTest::newRow("edited, a new line typed") << crlf << false << "\nnew" << crlf + "\r\nnew";
+        QTest::newRow("copied untouched, CR LF") << crlf << true << "" << crlf;
+        QTest::newRow("edited, LF") << "a\nb" << false << " konec" << "a\nb konec";
+    }
+    void noteKeepsItsLineEnds()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, copying);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        Db->Execute(QStringLiteral("update Katalog set Poznamka=") + CSQL(Variant(stored)) + QStringLiteral(" where Inter=1"));
+        overviewOnRow(1, QStringLiteral("1"));
+        frmMain &main = frmMain::Form();
+        testsupport::ScriptedBoxes boxes;
+        if (copying)
+            boxes.expect(vbOK);  // "copy and edit the record?"
+        bool ran = false;
+        whenOpen([&](frmEditace &w) {
+            if (!typed.isEmpty()) {
+                w.txtPopis->setFocus();
+                QTest::keyClick(w.txtPopis, Qt::Key_End, Qt::ControlModifier);
+                const QStringList lines = typed.split(QLatin1Char('\n'));
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    if (i > 0)
+                        QTest::keyClick(w.txtPopis, Qt::Key_Return);
+                    QTest::keyClicks(w.txtPopis, lines[i]);
+                }
+            }
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            ran = true;
+        });
+        testsupport::chooseFromMenu(main.mnuKatalog, nullptr, copying ? main.mnuCopy : main.mnuUpdate);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmEditace::Loaded());
+        const QString key = copying ? QStringLiteral("41") : QStringLiteral("1");
+        QCOMPARE(scalar(QStringLiteral("select Poznamka from Katalog where Inter=") + key).toString(), expected);
+        if (copying)
+            QCOMPARE(scalar(QStringLiteral("select Poznamka from Katalog where Inter=1")).toString(), stored);
+    }
+
     // A date box shows the date it will store: leaving it twice, or saving it, never reads
     // a four-digit year below 100 again as a two-digit one.
     void typedDateStoredAsShown_data()
