@@ -85,6 +85,10 @@ void VarnexEditUni::createChildren()
     cmdDel->setObjectName(QStringLiteral("cmdDel"));
     cmdDel->resize(sys::toPixels(1500), sys::toPixels(345));
     cmdDel->hide();
+    // The control's buttons never stand in for a dialog's default: Enter on a row is the
+    // row's, and a button framed as default would look as if it had the keys.
+    for (QPushButton *b : {cmdAdd, cmdDel})
+        b->setAutoDefault(false);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { Add(); });
     connect(cmdDel, &QPushButton::clicked, this, [this] { Delete(); });
 

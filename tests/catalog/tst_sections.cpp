@@ -613,6 +613,25 @@ private Q_SLOTS:
         QCOMPARE(sections(), stored);
     }
 
+    // The window opens with the keys on the rows, and no button looks as if it had them
+    // (a dialog's default button is framed so), nor takes an Enter the rows leave.
+    void noButtonStandsInForTheRows()
+    {
+        addSection(1, QStringLiteral("Knihy"));
+        frmMain::Form();
+        NastavAktualniSekci(1, QStringLiteral("KNIHY"));
+        inSectionsWindow([&](frmSekce &w) {
+            w.activateWindow();
+            QTRY_VERIFY(w.isActiveWindow());
+            QWidget *keys = QApplication::focusWidget();
+            QVERIFY(keys && w.VEdit->isAncestorOf(keys));
+            for (QPushButton *b : w.findChildren<QPushButton *>())
+                QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+        QCOMPARE(sections(), QStringList{"1 Knihy"});
+    }
+
     // A name still in its editor when Alt and a button's letter press the button is kept,
     // as it is when the button is clicked: the name typed is what the button saves.
     void accessKeyTakesTheNameBeingTyped_data()
