@@ -104,8 +104,12 @@ OvladaniNahledu VytvorNahled(QWidget *window)
         v.fraLBtn->layout()->addWidget(w);
     v.fraLBtn->resize(sys::toPixels(4200), sys::toPixels(450));
     v.fraRBtn = buttonRow(window, "fraRBtn");
-    for (QScrollBar *bar : {v.hsb, v.vsb})
+    for (QScrollBar *bar : {v.hsb, v.vsb}) {
+        // Tab stops, so that the arrows, the page keys, Home and End scroll a page larger
+        // than the view without a mouse.
+        bar->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(bar, &QScrollBar::valueChanged, window, [v] { v.Posun(); });
+    }
     return v;
 }
 

@@ -451,6 +451,31 @@ private Q_SLOTS:
         });
     }
 
+    // A page larger than the view is read with the keys alone: Tab reaches the scroll
+    // bars, and their keys move the page.
+    void scrollsFromTheKeyboard()
+    {
+        addRecord(longNote(90));
+        openDetail(20, 1, [&](frmTisk &w) {
+            w.resize(500, 600);
+            w.activateWindow();
+            QTRY_VERIFY(w.isActiveWindow());
+            const auto tabTo = [&w](QWidget *target) {
+                for (int i = 0; i < 20 && QApplication::focusWidget() != target; ++i)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
+                return QApplication::focusWidget() == target;
+            };
+            QVERIFY(tabTo(w.vsb));
+            const QPoint top = w.pic->pos();
+            QTest::keyClick(w.vsb, Qt::Key_PageDown);
+            QVERIFY(w.pic->y() < top.y());
+            QVERIFY(tabTo(w.hsb));
+            QTest::keyClick(w.hsb, Qt::Key_End);
+            QCOMPARE(w.hsb->value(), w.hsb->maximum());
+            QVERIFY(w.pic->x() < top.x());
+        });
+    }
+
     // A range chosen in the printer dialog prints those pages only, in each copy.
     void printsTheChosenPages()
     {
