@@ -231,6 +231,7 @@ void frmMain::createMenus()
     // Item 0 of each section array is always there; the rest come and go with the sections.
     for (auto [menu, items, name] : {std::tuple{mnuSekce, &mnuSekceX, "mnuSekceX"}, std::tuple{mnuMoveAll, &mnuSekceM, "mnuSekceM"}})
         items->push_back(item(menu, name, QStringLiteral("300,Sekce")));
+    connect(mnuKatalog, &QMenu::aboutToShow, this, &frmMain::ObnovMenuSekci);
     prikaz(mnuSekceX[0], [this] { mnuSekceX_Click(0); });
     prikaz(mnuSekceM[0], [this] { mnuSekceM_Click(0); });
 

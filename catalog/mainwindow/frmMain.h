@@ -114,8 +114,21 @@ private:
     void sta_PanelClick(const QString &key);
     void endProgram();
     void refreshStatus();
-    // One section submenu: its items rebuilt from the table; false when it has none.
-    bool fillSectionMenu(QMenu *menu, std::vector<QAction *> &items, const QString &name);
+    // A section as the section menus list it: its number, its name (or "Sekce n") and
+    // whether it has definitions (else its item is disabled).
+    struct PolozkaSekce {
+        QString Cislo;
+        QString Nazev;
+        bool Definice = false;
+        bool operator==(const PolozkaSekce &) const = default;
+    };
+    std::vector<PolozkaSekce> polozkySekci() const;
+    // One section submenu: its items rebuilt from the list; false when it has none.
+    bool fillSectionMenu(QMenu *menu, std::vector<QAction *> &items, const QString &name,
+                         const std::vector<PolozkaSekce> &sections);
+    // The section menus read anew as the Katalog menu opens, when the sections changed.
+    void ObnovMenuSekci();
+    std::vector<PolozkaSekce> m_sekce;  // what the section menus list
 
     std::vector<QLabel *> m_panels;
     QTimer *m_clock = nullptr;

@@ -28,6 +28,8 @@ namespace {
 // How long a section switch waits for another's write before it is refused: long enough
 // for a record saved elsewhere, too short to be felt.
 constexpr int kCekaniNaZapis = 250;
+// How long the Katalog menu, as it opens, waits to read the sections anew.
+constexpr int kCekaniNaMenu = 100;
 // The property of a section's menu item that holds the section's name as written.
 constexpr const char *kNazevSekce = "nazevSekce";
 
@@ -38,14 +40,29 @@ QString frmMain::NazevSekce(const QAction &item)
     return item.property(kNazevSekce).toString();
 }
 
-bool frmMain::fillSectionMenu(QMenu *menu, std::vector<QAction *> &items, const QString &name)
+std::vector<frmMain::PolozkaSekce> frmMain::polozkySekci() const
+{
+    // By name, so that the menu does not follow the order the rows were added in.
+    std::vector<PolozkaSekce> list;
+    for (const RadekSekce &section : SeznamSekci(*Db)) {
+        const Variant &number = section.Sekce;
+        const Variant &title = section.Nazev;
+        list.push_back({number.toString(),
+                        title.IsNull() || title.toString().isEmpty()
+                            ? PrelozText(QStringLiteral("300,Sekce")) + QLatin1Char(' ') + number.toString()
+                            : title.toString(),
+                        SekceMaDefinice(*Db, number)});
+    }
+    return list;
+}
+
+bool frmMain::fillSectionMenu(QMenu *menu, std::vector<QAction *> &items, const QString &name,
+                              const std::vector<PolozkaSekce> &sections)
 {
     while (items.size() > 1) {
         delete items.back();
         items.pop_back();
     }
-    // By name, so that the menu does not follow the order the rows were added in.
-    const std::vector<RadekSekce> sections = SeznamSekci(*Db);
     if (sections.empty()) {
         menu->setEnabled(false);
         return false;
@@ -61,26 +78,42 @@ bool frmMain::fillSectionMenu(QMenu *menu, std::vector<QAction *> &items, const 
                 prikaz(items.back(), [this, i] { mnuSekceM_Click(i); });
         }
         QAction *action = items[size_t(i)];
-        const Variant &number = sections[size_t(i)].Sekce;
-        const Variant &title = sections[size_t(i)].Nazev;
-        const QString nazev = title.IsNull() || title.toString().isEmpty()
-                                  ? PrelozText(QStringLiteral("300,Sekce")) + QLatin1Char(' ') + number.toString()
-                                  : title.toString();
+        const PolozkaSekce &section = sections[size_t(i)];
         // An "&" of the name is a character of it, not an access key.
-        action->setText(QString(nazev).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        action->setProperty(kNazevSekce, nazev);
+        action->setText(QString(section.Nazev).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setProperty(kNazevSekce, section.Nazev);
         // A section's name is the user's text, never a message to translate.
         action->setProperty("userText", true);
-        action->setData(number.toString());
-        action->setEnabled(SekceMaDefinice(*Db, number));
+        action->setData(section.Cislo);
+        action->setEnabled(section.Definice);
     }
     return true;
 }
 
+void frmMain::ObnovMenuSekci()
+{
+    // Another workstation may have added, renamed or removed a section since the menus
+    // were read; unchanged, they stay as they are. A catalog that cannot be read now keeps
+    // the menus it had.
+    if (!Db)
+        return;
+    ignoreErrors([this] {
+        // A menu opening never waits out another's long write.
+        const KratkeCekani cekani(*Db, kCekaniNaMenu);
+        std::vector<PolozkaSekce> sections = polozkySekci();
+        if (sections == m_sekce)
+            return;
+        m_sekce = std::move(sections);
+        fillSectionMenu(mnuSekce, mnuSekceX, QStringLiteral("mnuSekceX"), m_sekce);
+        fillSectionMenu(mnuMoveAll, mnuSekceM, QStringLiteral("mnuSekceM"), m_sekce);
+    });
+}
+
 void frmMain::NactiSekce()
 {
-    const bool any = fillSectionMenu(mnuSekce, mnuSekceX, QStringLiteral("mnuSekceX"));
-    fillSectionMenu(mnuMoveAll, mnuSekceM, QStringLiteral("mnuSekceM"));
+    m_sekce = polozkySekci();
+    const bool any = fillSectionMenu(mnuSekce, mnuSekceX, QStringLiteral("mnuSekceX"), m_sekce);
+    fillSectionMenu(mnuMoveAll, mnuSekceM, QStringLiteral("mnuSekceM"), m_sekce);
     // With no section, or when the current one is gone, nothing may stay current: new
     // records would go into a section that does not exist.
     const std::optional<qint32> current = AktualniSekce();

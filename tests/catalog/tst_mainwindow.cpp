@@ -1,6 +1,7 @@
 // The main window: its placement and settings, its menus, and the sections in them.
 #include "catalogfixture.h"
 #include "closewindows.h"
+#include "dao.h"
 #include "data/infosettings.h"
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
@@ -308,6 +309,39 @@ private Q_SLOTS:
         QCOMPARE(w.lblSekce->text(), QStringLiteral("ZNÁMKY"));
         QVERIFY(!watch);  // the views are made anew for the new section
         QVERIFY(frmPrehled::Loaded());
+    }
+
+    // A section another workstation added, or renamed, is offered once the Katalog menu
+    // opens, in both section menus; with nothing changed the menus stay as they are.
+    void sectionsOfAnotherWorkstation()
+    {
+        fourSections();
+        frmMain &w = frmMain::Form();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QAction *first = w.mnuSekceX[1];
+        dao::Workspace ws;
+        const std::unique_ptr<dao::Database> other = ws.OpenDatabase(m_folder->file(QStringLiteral("QIRData.mdb")));
+        const auto openSections = [&w] {
+            QMenuBar *bar = w.menuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w.mnuKatalog->menuAction()).center());
+            QTRY_VERIFY(w.mnuKatalog->isVisible());
+            QTest::mouseClick(w.mnuKatalog, Qt::LeftButton, {}, w.mnuKatalog->actionGeometry(w.mnuSekce->menuAction()).center());
+        };
+        openSections();
+        QTRY_VERIFY(w.mnuSekce->isVisible());
+        QCOMPARE(w.mnuSekceX[1], first);  // read, not made anew
+        testsupport::escapeMenus();
+
+        other->Execute(QStringLiteral("insert into Sekce (Sekce, Nazev) values (11, 'Nová')"));
+        other->Execute(QStringLiteral("insert into Definice (Poradi, Pol, Sekce) values (1, 'Pol1', 11)"));
+        other->Execute(QStringLiteral("update Sekce set Nazev='Automobily' where Sekce=5"));
+        openSections();
+        testsupport::chooseFromOpenMenu(w.mnuSekce, QStringLiteral("Nová"));
+        QCOMPARE(w.lblSekce->property("Tag").toString(), QStringLiteral("11"));
+        const QStringList expected{"Sekce 7", "Automobily", "Bez polí (off)", "Nová", "Známky"};
+        QCOMPARE(captions(w.mnuSekceX), expected);
+        QCOMPARE(captions(w.mnuSekceM), expected);
     }
 
     // An "&" in a section's name is a character of the name, in the menus as in the
