@@ -168,6 +168,17 @@ PoleBox *NovyPoleBox(QWidget &parent, TypPole typ, int textLength, QObject &wind
     if (textLength > 0 && typ == TypPole::Text)
         box->lineEdit()->setMaxLength(textLength);
     HlidejDelkuBoxu(*box->lineEdit());
+    // A box holds one line: lines pasted into it are joined with blanks, so that what it
+    // stores is what it shows.
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [edit = box->lineEdit()](const QString &text) {
+        if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+            return;
+        const int cursor = edit->cursorPosition() - int(text.left(edit->cursorPosition()).count(QLatin1String("\r\n")));
+        QString line = text;
+        line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        edit->setText(line.replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        edit->setCursorPosition(cursor);
+    });
     box->beforePopup = [box, beforePopup = std::move(beforePopup)] { beforePopup(*box); };
     box->installEventFilter(&window);
     box->lineEdit()->installEventFilter(&window);

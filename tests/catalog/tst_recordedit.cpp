@@ -34,6 +34,7 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QClipboard>
 #include <QtTest>
 #include <deque>
 
@@ -1438,6 +1439,23 @@ private Q_SLOTS:
 
     // A number typed into a box shows, once the box is left, in the form the overview
     // shows it in, whatever the language; it is stored as typed.
+    // A box holds one line: lines pasted into it are joined with blanks in the box, and
+    // the save stores what the box shows.
+    void pastedLinesBecomeOne()
+    {
+        QApplication::clipboard()->setText(QStringLiteral("abc\r\ndef\nghi"));
+        testsupport::ScriptedBoxes boxes;
+        updateRecord1([&](frmEditace &w) {
+            typeOver(w, Autor, QStringLiteral("x"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(w.cmb[Autor]->currentText(), QStringLiteral("xabc def ghi"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+            QCOMPARE(w.cmb[Autor]->currentText(), QStringLiteral("xabc def ghi!"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        QCOMPARE(scalar(QStringLiteral("select Pol4c from Katalog where Inter=1")).toString(), QStringLiteral("xabc def ghi!"));
+    }
+
     // The note box knows only one line end; a note stored with CR LF keeps them wherever
     // the user did not type, when it is edited and when its record is copied untouched.
     void noteKeepsItsLineEnds_data()
