@@ -49,17 +49,28 @@ QString UpravCislo(const QString &text)
     return vbStr(typedNumber(text).value_or(0)).trimmed();
 }
 
-bool CisloVRozsahuPole(const QString &text)
+namespace {
+
+// The number of a box as its field holds it; none beyond the field's range.
+std::optional<double> cisloPole(const QString &text)
 {
     const std::optional<double> number = typedNumber(text);
-    return number && std::abs(*number) <= kNejvetsiCislo;
+    if (!number || std::abs(*number) > kNejvetsiCislo)
+        return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+bool CisloVRozsahuPole(const QString &text)
+{
+    return cisloPole(text).has_value();
 }
 
 QString UpravCisloPole(const QString &text)
 {
-    if (!CisloVRozsahuPole(text))
-        return text;
-    return TextCisla(*typedNumber(text));
+    const std::optional<double> number = cisloPole(text);
+    return number ? TextCisla(*number) : text;
 }
 
 namespace {
@@ -92,9 +103,10 @@ QString HodnotaPole(const PoleZaznamu &pole, const QDate &today)
     }
     // The number rule gives every digit the value needs: the number is stored as typed.
     // One beyond the field's range is never stored as another number.
-    if (!CisloVRozsahuPole(pole.Text))
+    const std::optional<double> number = cisloPole(pole.Text);
+    if (!number)
         throw VbError(6, QStringLiteral("Oskal"), QStringLiteral("Overflow"));
-    return CSQL(UpravCisloPole(pole.Text), true);
+    return CSQL(TextCisla(*number), true);
 }
 
 QString PoznamkaKUlozeni(const QString &vBoxu, const std::optional<Variant> &dana)

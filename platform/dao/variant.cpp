@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -598,10 +597,12 @@ double valOf(const QString &text, bool &overflow)
         t.chop(1);
     bool ok = false;
     const double v = t.toDouble(&ok);
-    // The conversion fails both for too large a number and for too small a one; only the
-    // first is an overflow, the second is 0 as before.
-    if (!ok && !t.isEmpty())
-        overflow = std::isinf(std::strtod(t.toLatin1().constData(), nullptr));
+    // The conversion of the digits read fails only for a number too large or too small:
+    // too small wants a negative exponent, and is 0 as before; the rest is an overflow.
+    if (!ok && !t.isEmpty()) {
+        const qsizetype e = t.indexOf(QLatin1Char('e'));
+        overflow = e < 0 || t.mid(e + 1, 1) != QLatin1String("-");
+    }
     return ok ? v : 0.0;
 }
 

@@ -348,7 +348,9 @@ private Q_SLOTS:
         QTest::newRow("beyond a double") << "1e400" << qQNaN();
         QTest::newRow("beyond a double, negative") << "-1e400" << qQNaN();
         QTest::newRow("400 digits") << digits(400, '9') << qQNaN();
+        QTest::newRow("beyond a double, with a decimal point") << "1.5e400" << qQNaN();
         QTest::newRow("too small") << "1e-400" << 0.0;
+        QTest::newRow("too small, with a decimal point") << "2.5e-400" << 0.0;
         QTest::newRow("largest double") << "1.7976931348623157e308" << 1.7976931348623157e308;
     }
     void val()
