@@ -83,7 +83,7 @@ void UpravIndexyPrehledu(dao::Database &db, std::optional<qint32> sekce, const P
             db.Execute(QStringLiteral("drop index [%1]").arg(name));
 
     QStringList missing;
-    for (const QString &field : orders(db, sekce))
+    for (const QString &field : sekce ? orders(db, sekce) : kept)
         if (!contains(existing, kPrefix + field))
             missing << field;
     if (missing.isEmpty())
