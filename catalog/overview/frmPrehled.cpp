@@ -71,7 +71,11 @@ frmPrehled::frmPrehled()
     connect(tmr, &QTimer::timeout, this, &frmPrehled::tmr_Timer);
     m_nacteni = new NacteniPrehledu(*this, this);
     connect(m_nacteni, &NacteniPrehledu::odpovezeno, this, &frmPrehled::nacteniOdpovedelo);
-    connect(m_nacteni, &NacteniPrehledu::vzdano, this, [this] { m_cekani.reset(); });
+    // A load given up for a newer one leaves the cursor to the newer one.
+    connect(m_nacteni, &NacteniPrehledu::vzdano, this, [this] {
+        if (!m_nacteni->Nacita())
+            m_cekani.reset();
+    });
     connect(m_nacteni, &NacteniPrehledu::skonceno, this, &frmPrehled::nacteno);
     // Failed on the way (the catalog locked by another workstation for longer than the
     // wait): the rows read so far stay, and the user is told.

@@ -30,7 +30,6 @@ void frmPrehled::zacniNacteni(const DotazPrehledu &query, bool keepIfEmpty, bool
 {
     ZpravaStavu(PrelozText(QStringLiteral("234,Probíhá načtení dat do přehledu...")));
     // Until the first answer the rows stay as they were; the window answers meanwhile.
-    m_cekani.reset();
     m_cekani.emplace();
     m_sama = sama;
     NacteniPrehledu::Volby volby;

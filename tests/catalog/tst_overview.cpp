@@ -462,6 +462,25 @@ private Q_SLOTS:
         QCOMPARE(counter(w), QStringLiteral("40 záznamů"));
     }
 
+    // A load started before the one before it answered keeps the wait cursor until it
+    // answers itself; then none is left.
+    void waitCursorThroughASecondLoad()
+    {
+        bookSection();
+        manyRecords(1, 40);
+        frmMain::Form();
+        Prehled().NastavTagSekce(QStringLiteral("1"), QString());
+        frmPrehled &w = frmPrehled::Form();
+        w.Zobraz();
+        w.NactiData();
+        w.NactiData();
+        QVERIFY(!w.Odpovezeno());
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QVERIFY(overviewSettled());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
     // The window closed while it loads: the load stops, nothing is touched afterwards.
     void closedWhileLoading()
     {
