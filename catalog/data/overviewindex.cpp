@@ -50,7 +50,7 @@ std::optional<QString> PoradiSekce(dao::Database &db, qint32 sekce)
 
 std::optional<QString> PoradiDefinic(const std::vector<DefinicePole> &definice)
 {
-    const QString order = SestavDotazPrehledu(0, definice).Poradi;
+    const QString order = SestavDotazPrehledu(0, definice).Prikaz.Poradi;
     if (IndexPrehleduSql(order).isEmpty())
         return std::nullopt;
     return order;

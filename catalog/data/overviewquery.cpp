@@ -87,10 +87,6 @@ DotazPrehledu SestavDotazPrehledu(qint32 sekce, const std::vector<DefinicePole> 
     // sorting the whole section; the count still tells how many there are.
     if (limit)
         p.Limit = std::max(*limit, 1);
-    q.Select = p.Select();
-    q.Count = p.Count();
-    q.Poradi = p.Poradi;
-    q.Limit = p.Limit;
     return q;
 }
 

@@ -83,13 +83,9 @@ struct DotazPrehledu {
     // (none when the section names no description field).
     int SloupecPopisu = -1;
     std::optional<QString> TitulekPopisu;
-    // The statement's parts, the reader's pages are made of; and the statements of the
-    // whole query made of them.
+    // The statement's parts, the reader's pages are made of; its Select() and Count() are
+    // the whole query's statements.
     PrikazPrehledu Prikaz;
-    QString Select;  // the records in the order of the first column, under the limit
-    QString Count;   // how many records there are without the limit
-    QString Poradi;  // the column Select orders by: the first shown one, else Inter
-    std::optional<qint32> Limit;  // at most this many records (at least 1); none for all
 };
 
 // The select list that reads the fields of `seznamPoli` ("Inter, Pol1C, Pol2N, ..."): a

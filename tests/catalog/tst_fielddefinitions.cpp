@@ -394,7 +394,7 @@ private Q_SLOTS:
         }
         // The index serves the order: the section's records come without a sort.
         if (!indexes.isEmpty())
-            for (const QString &step : Db->QueryPlan(SestavDotazPrehledu(1, NactiDefinice(*Db, 1)).Select))
+            for (const QString &step : Db->QueryPlan(SestavDotazPrehledu(1, NactiDefinice(*Db, 1)).Prikaz.Select()))
                 QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(step));
     }
 

@@ -182,8 +182,8 @@ private Q_SLOTS:
         const DotazPrehledu q = SestavDotazPrehledu(2, definitions(defs), condition,
                                                     limit < 0 ? std::nullopt : std::optional<qint32>(limit));
         QTEST(q.SeznamPoli, "fields");
-        QTEST(q.Select, "select");
-        QTEST(q.Count, "count");
+        QTEST(q.Prikaz.Select(), "select");
+        QTEST(q.Prikaz.Count(), "count");
         QTEST(q.SloupecPopisu, "descriptionColumn");
         QCOMPARE(int(q.PocetSloupcu), int(q.Sloupce.size()));
         QCOMPARE(q.Sloupce.front().Jmeno, QString());
@@ -231,9 +231,9 @@ private Q_SLOTS:
         QVERIFY(!defs[1].Zobraz);
         const DotazPrehledu q = SestavDotazPrehledu(3, defs, QStringLiteral("Inter > 0"), 10);
         QCOMPARE(q.SeznamPoli, QStringLiteral("Inter, Pol2C"));
-        auto records = db->OpenRecordset(q.Select);
+        auto records = db->OpenRecordset(q.Prikaz.Select());
         QCOMPARE(records->Fields(0).Value().toLong(), 2);  // 'a' first
-        QCOMPARE(db->OpenRecordset(q.Count)->Fields(0).Value().toLong(), 2);
+        QCOMPARE(db->OpenRecordset(q.Prikaz.Count())->Fields(0).Value().toLong(), 2);
     }
 };
 

@@ -78,7 +78,7 @@ class TestOverviewReader : public QObject
     // The rows as the overview's statement gives them, on the program's own connection.
     QStringList expected(const DotazPrehledu &q, int fields) const
     {
-        auto rs = m_db->OpenRecordset(q.Select, dao::dbOpenSnapshot);
+        auto rs = m_db->OpenRecordset(q.Prikaz.Select(), dao::dbOpenSnapshot);
         QStringList rows;
         for (; !rs->Eof(); rs->MoveNext()) {
             QString row;
@@ -164,8 +164,8 @@ private Q_SLOTS:
         const OverviewReader::Request req = request(order, condition, limit ? std::optional<qint32>(limit) : std::nullopt);
         for (const char *pass : {"without the index", "along the index"}) {
             qInfo("%s", pass);
-            if (pass == QLatin1String("along the index") && !IndexPrehleduSql(req.dotaz.Poradi).isEmpty())
-                m_db->Execute(IndexPrehleduSql(req.dotaz.Poradi));
+            if (pass == QLatin1String("along the index") && !IndexPrehleduSql(req.dotaz.Prikaz.Poradi).isEmpty())
+                m_db->Execute(IndexPrehleduSql(req.dotaz.Prikaz.Poradi));
             Result r;
             connectTo(reader, r);
             reader.start(req);
@@ -181,7 +181,7 @@ private Q_SLOTS:
             QCOMPARE(r.rowsAtEnd, want.size());
             QCOMPARE(r.totalAtEnd, -1);
             if (limit) {
-                auto count = m_db->OpenRecordset(req.dotaz.Count);
+                auto count = m_db->OpenRecordset(req.dotaz.Prikaz.Count());
                 QCOMPARE(r.total, int(count->Fields(0).Value().toLong()));
             } else {
                 QCOMPARE(r.total, -1);
@@ -399,7 +399,7 @@ private Q_SLOTS:
 
         UpravIndexyPrehledu(*m_db, 1);
         QCOMPARE(IndexyPrehledu(*m_db), QStringList{QStringLiteral("Katalog_Prehled_Pol2N")});
-        for (const QString &step : m_db->QueryPlan(req.dotaz.Select))
+        for (const QString &step : m_db->QueryPlan(req.dotaz.Prikaz.Select()))
             QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(step));
         r = Result();
         reader.start(req);
