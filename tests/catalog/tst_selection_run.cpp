@@ -140,10 +140,18 @@ private Q_SLOTS:
                      QStringLiteral("1")});
             QTest::qWait(300);
         };
+        // What the program said and answered, for a run that goes wrong on a busy machine.
+        const auto diagnosis = [&] {
+            return QStringLiteral("program %1 (exit %2), stderr: %3; boxes: %4")
+                .arg(oskal.state() == QProcess::NotRunning ? QStringLiteral("ended") : QStringLiteral("running"))
+                .arg(oskal.exitCode())
+                .arg(QString::fromLocal8Bit(oskal.readAllStandardError()), readFile(log))
+                .toLocal8Bit();
+        };
         QStringList windows;
-        QTRY_VERIFY_WITH_TIMEOUT(!(windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                                                      QStringLiteral("Oskal")}).split(QLatin1Char('\n'), Qt::SkipEmptyParts)).isEmpty(),
-                                 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!(windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                                       QStringLiteral("Oskal")}).split(QLatin1Char('\n'), Qt::SkipEmptyParts)).isEmpty(),
+                                  diagnosis().constData(), 60000);
         QMap<QString, int> values;
         for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windows.first()})
                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts))

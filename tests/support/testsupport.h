@@ -86,6 +86,10 @@ private:
 // An X server of the test's own (Xvfb), for what only a real display shows. It takes the
 // first free display number itself, so tests running side by side do not collide. Not
 // valid where Xvfb is missing.
+//
+// The server never resets: by default it does whenever its last client leaves, and a
+// client that connects during the reset is refused — as the program under test was when
+// a test's xdotool looked for its window before the program had connected.
 class VirtualDisplay
 {
 public:
@@ -94,7 +98,7 @@ public:
         m_server.setStandardErrorFile(QProcess::nullDevice());
         m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                                 QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
+                                                QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!m_server.waitForStarted(5000))
             return;
         // The number comes once the server accepts connections.
