@@ -176,9 +176,10 @@ void ZalohujKatalog(const dao::Database &db, const QString &folder)
     }
 }
 
-void OverKatalog(const QString &file, int programMajor, int programMinor)
+void OverKatalog(const QString &file, int programMajor, int programMinor, const QString &shownAs)
 {
-    const QString notACatalog = PrelozText(QStringLiteral("476,Soubor není katalogem programu:")) + QLatin1Char(' ') + file;
+    const QString notACatalog = PrelozText(QStringLiteral("476,Soubor není katalogem programu:")) + QLatin1Char(' ')
+                                + (shownAs.isEmpty() ? file : shownAs);
     dao::Workspace ws;
     std::unique_ptr<dao::Database> db;
     try {
@@ -210,7 +211,7 @@ QString PripravObnovu(const QString &backup, const QString &catalog, int program
     const QString prepared = VolnyNazev(QFileInfo(catalog).absolutePath(), QStringLiteral("QIRData.mdb"));
     dao::CopyDatabase(backup, prepared, progress);
     try {
-        OverKatalog(prepared, programMajor, programMinor);
+        OverKatalog(prepared, programMajor, programMinor, backup);
     } catch (const VbError &) {
         QFile::remove(prepared);
         throw;

@@ -21,8 +21,9 @@ QString SouborPredchoziZalohy(const QString &catalog);  // QIRData.zdb
 void ZalohujKatalog(const dao::Database &db, const QString &folder);
 
 // Raises unless file is a catalog (its ten tables) whose data this program uses as they
-// stand (the version rule gives no conversion).
-void OverKatalog(const QString &file, int programMajor, int programMinor);
+// stand (the version rule gives no conversion). The message names shownAs where a copy is
+// checked in place of the file the user chose.
+void OverKatalog(const QString &file, int programMajor, int programMinor, const QString &shownAs = {});
 
 // The first step of a restore, while the catalog is still in use: a copy of backup
 // beside catalog under a name of its own, checked by OverKatalog. Returns its path;

@@ -713,7 +713,12 @@ void CopyDatabase(const QString &source, const QString &target, const Progress &
     if (rc != SQLITE_OK) {
         QFile::remove(target);
         QFile::remove(target + QStringLiteral("-journal"));
-        raise(numberOf(rc), kEngine, QStringLiteral("%1 ('%2')").arg(text, source));
+        // The source was read once already; a file that cannot be made or written is the
+        // target's fault, and the message names the file to look at.
+        const int primary = rc & 0xff;
+        const bool targetsFault = primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_FULL
+                                  || primary == SQLITE_PERM || primary == SQLITE_IOERR;
+        raise(numberOf(rc), kEngine, QStringLiteral("%1 ('%2')").arg(text, targetsFault ? target : source));
     }
     try {
         SyncFile(target);

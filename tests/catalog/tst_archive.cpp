@@ -334,7 +334,8 @@ private Q_SLOTS:
         QTest::newRow("no backup file") << "no file" << QStringLiteral("Při obnově dat ze zálohy došlo k chybě.");
         QTest::newRow("not a database") << "text" << QStringLiteral("file is not a database");
         QTest::newRow("another version") << "3.1.0" << QStringLiteral("Verze dat v záloze neodpovídá verzi programu: 3.1.0");
-        QTest::newRow("a table missing") << "no Sekce" << QStringLiteral("Soubor není katalogem programu:");
+        // The file named is the backup the user can look at, not the copy made of it.
+        QTest::newRow("a table missing") << "no Sekce" << QStringLiteral("Soubor není katalogem programu: %1 (Sekce)");
         QTest::newRow("kept copy cannot move on") << "zdb is a folder" << QStringLiteral("Při obnově dat ze zálohy došlo k chybě.");
     }
     void restoreRefused()
@@ -379,7 +380,7 @@ private Q_SLOTS:
                 QVERIFY2(text.startsWith(QStringLiteral("Při obnově dat ze zálohy došlo k chybě. Obnova dat nebyla provedena.\n"
                                                         "Zkontrolujte zda žádný uživatel nepracuje v aplikaci.\n")),
                          qPrintable(text));
-                QVERIFY2(text.contains(message), qPrintable(text));
+                QVERIFY2(text.contains(message.contains(QLatin1String("%1")) ? message.arg(backup()) : message), qPrintable(text));
                 QCOMPARE(boxes.shown()[1].style, int(vbOKOnly));
             }
         }

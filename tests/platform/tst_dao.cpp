@@ -1449,6 +1449,14 @@ private Q_SLOTS:
         }
         QCOMPARE(errorOf([&] { dao::CopyDatabase(path("text.db"), path("copy2.db")); }), dao::err::UnrecognizedFormat);
         QVERIFY(!QFile::exists(path("copy2.db")));
+        // A target that cannot be made is named, not the source that was read.
+        try {
+            dao::CopyDatabase(path(), path("no such folder/copy.db"));
+            QFAIL("copied into a missing folder");
+        } catch (const VbError &e) {
+            QVERIFY2(e.Description().contains(path("no such folder/copy.db")), qPrintable(e.Description()));
+            QVERIFY2(!e.Description().contains(QStringLiteral("('") + path() + QStringLiteral("')")), qPrintable(e.Description()));
+        }
     }
 
     // A database written over another: the target stays the file it was, so a connection
