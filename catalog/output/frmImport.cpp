@@ -10,6 +10,7 @@
 #include "data/release.h"
 #include "common/mainframe.h"
 #include "msgbox.h"
+#include "process.h"
 #include "setup/boxkeys.h"
 #include "variant.h"
 #include "vberror.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTreeView>
 
 frmImport::frmImport()
@@ -68,9 +70,14 @@ frmImport::frmImport()
         dir->hideColumn(c);
     dir->header()->hide();
     dir->setMinimumHeight(220);
-    // The folders come in as they are read: the chosen one stays in view meanwhile.
-    connect(dirModel, &QFileSystemModel::directoryLoaded, dir,
-            [this] { dir->scrollTo(dir->currentIndex(), QAbstractItemView::PositionAtTop); });
+    // The folders come in as they are read: the program folder stays in view meanwhile.
+    connect(dirModel, &QFileSystemModel::directoryLoaded, dir, [this] {
+        if (m_startVDohledu)
+            dir->scrollTo(dir->currentIndex(), QAbstractItemView::PositionAtTop);
+    });
+    for (QObject *part : {static_cast<QObject *>(dir), static_cast<QObject *>(dir->viewport()),
+                          static_cast<QObject *>(dir->verticalScrollBar())})
+        part->installEventFilter(this);
     grid->addWidget(dir, 3, 0);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -113,10 +120,22 @@ void frmImport::cmdAdresar_Click()
     for (QWidget *w : {static_cast<QWidget *>(dir), static_cast<QWidget *>(cmdOK), static_cast<QWidget *>(cmdKonec[1])})
         w->show();
     const QModelIndex start = dirModel->index(AppPath);
+    m_startVDohledu = true;
     dir->setCurrentIndex(start);
     dir->expand(start);
     adjustSize();
     dir->scrollTo(start, QAbstractItemView::PositionAtTop);
+}
+
+bool frmImport::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress: m_startVDohledu = false; break;
+    default: break;
+    }
+    return ModalForm<frmImport>::eventFilter(watched, event);
 }
 
 void frmImport::status(const QString &text)
@@ -245,8 +264,9 @@ void frmImport::SpustAktualizaci(const QString &razitko)
     }
     // The release counts as applied once the updater has it; should the updater then
     // fail, the same release is offered again only after the setting is cleared.
-    // Started in the program folder, whose files it is there to replace.
-    if (OtevriSoubor(updater, ParametryAktualizace(AppPath, m_zdroj, m_adresa), AppPath) > 32)
+    // Started in the program folder, whose files it is there to replace, with the text as
+    // one argument: a folder's name may hold blanks.
+    if (OtevriSoubor(updater, process::oneParameter(ParametryAktualizace(AppPath, m_zdroj, m_adresa)), AppPath) > 32)
         UlozInfo(QStringLiteral("Aktualizace"), razitko);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_running = false;

@@ -44,8 +44,15 @@ private:
     void SpustAktualizaci(const QString &razitko);
     void status(const QString &text);
     void busy(bool on);
+    // The user's first click, wheel or key in the folder list ends keeping the program
+    // folder in view.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QString m_adresa;
     QString m_zdroj;
     bool m_running = false;
+    // The program folder is kept in view while the folders around it load, until the user
+    // moves in the list: a list that then scrolled by itself would take the next click to
+    // another folder.
+    bool m_startVDohledu = false;
 };

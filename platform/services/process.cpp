@@ -115,6 +115,13 @@ static QStringList splitParameters(const QString &line)
     return args;
 }
 
+QString oneParameter(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 int desktopOpen(const QString &file, const QString &parameters, const QString &directory)
 {
     if (file.isEmpty())

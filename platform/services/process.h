@@ -37,6 +37,9 @@ int ShellExecute(const QString &file, const QString &parameters, const QString &
 Opener setOpener(Opener opener);
 // The desktop's opener itself.
 int desktopOpen(const QString &file, const QString &parameters, const QString &directory);
+// The parameter text that reaches a started program as one argument, whatever blanks and
+// quotes the text holds.
+QString oneParameter(const QString &text);
 
 // The platform's code of a process that is still running.
 inline constexpr qint32 StillActive = 259;

@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QNetworkProxy>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTreeView>
@@ -569,7 +571,9 @@ private Q_SLOTS:
         QCOMPARE(bytes(dnload + QStringLiteral("QIRData.mdb")), bytes(publisher + QStringLiteral("Internet/QIRData.mdb")));
         QCOMPARE(m_started.size(), 1);
         QCOMPARE(m_started[0].file, AppPath + QStringLiteral("update"));
-        QCOMPARE(m_started[0].parameters, AppPath + QChar(0xA0) + dnload + QChar(0xA0) + QStringLiteral("http://www.oskal.test/rel"));
+        // One argument, in quotes.
+        QCOMPARE(m_started[0].parameters, QLatin1Char('"') + AppPath + QChar(0xA0) + dnload + QChar(0xA0)
+                                              + QStringLiteral("http://www.oskal.test/rel\""));
         QCOMPARE(bytes(AppPath + QStringLiteral("update")), QByteArray("#!/bin/sh\n"));
         QCOMPARE(NactiInfo(QStringLiteral("Aktualizace")), QStringLiteral("20000101000000"));
         QTRY_VERIFY(!frmMain::Loaded() || !frmMain::Loaded()->isVisible());
@@ -635,11 +639,21 @@ private Q_SLOTS:
     }
 
     // A folder update of a newer release: the updater comes from the folder, really
-    // starts, and gets one argument: the program folder, the chosen folder and no address.
+    // starts, and gets one argument: the program folder, the chosen folder and no address,
+    // whatever blanks and quotes the folder's name holds.
+    void folderUpdate_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << QStringLiteral("release");
+        QTest::newRow("blanks, quotes, Chinese") << QStringLiteral("Vydání 文件 \"a\"  b");
+    }
     void folderUpdate()
     {
-        QTemporaryDir source;
-        const QString folder = source.path() + QLatin1Char('/');
+        QFETCH(QString, name);
+        QTemporaryDir temporary;
+        QVERIFY(QDir(temporary.path()).mkdir(name));
+        const QString folder = temporary.path() + QLatin1Char('/') + name + QLatin1Char('/');
+        const QDir source(folder);
         const QByteArray stub = "#!/bin/sh\npwd > \"$(dirname \"$0\")/folder\"\n"
                                 "printf '%s|%s' \"$#\" \"$1\" > \"$(dirname \"$0\")/received\"\n";
         writeFile(folder + QStringLiteral("download.inf"), "05.03.2024 14:07:00\r\n");
@@ -664,6 +678,44 @@ private Q_SLOTS:
         QCOMPARE(QDir(QString::fromUtf8(bytes(AppPath + QStringLiteral("folder"))).trimmed()).canonicalPath(),
                  QDir(AppPath).canonicalPath());
         QCOMPARE(NactiInfo(QStringLiteral("Aktualizace")), QStringLiteral("20240305140700"));
+    }
+
+    // The folder list stays where the user clicked or scrolled while folders go on loading:
+    // a list that put the program folder back in view would take the next click elsewhere.
+    void folderListStaysPut_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("a click") << "click";
+        QTest::newRow("the wheel") << "wheel";
+    }
+    void folderListStaysPut()
+    {
+        QFETCH(QString, move);
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(QDir(AppPath).mkdir(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'))));
+        runImport([&](frmImport &w) {
+            QTest::mouseClick(w.cmdAdresar, Qt::LeftButton);
+            const QModelIndex start = w.dirModel->index(AppPath);
+            QTRY_VERIFY(w.dirModel->rowCount(start) > 60);
+            QTRY_VERIFY(w.dir->verticalScrollBar()->maximum() > 0);
+            QTest::qWait(300);  // what else was to load has loaded
+            QWidget *rows = w.dir->viewport();
+            if (move == QLatin1String("click")) {
+                QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(40, rows->height() / 2));
+            } else {
+                const QPoint at(40, rows->height() / 2);
+                QWheelEvent wheel(at, rows->mapToGlobal(at), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(rows, &wheel);
+            }
+            const int scrolled = w.dir->verticalScrollBar()->value();
+            // A folder that changes is read again.
+            QSignalSpy loaded(w.dirModel, &QFileSystemModel::directoryLoaded);
+            QVERIFY(QDir(AppPath).mkdir(QStringLiteral("new")));
+            QVERIFY(loaded.wait(5000));
+            QTest::qWait(100);
+            QCOMPARE(w.dir->verticalScrollBar()->value(), scrolled);
+        });
     }
 
     // A newer release, but no updater in the folder or beside the program: the message

@@ -93,6 +93,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("received");
         QTest::newRow("quoted") << QStringLiteral("\"a b\" c") << QStringLiteral("a b|c");
         QTest::newRow("no-break spaces") << QStringLiteral("/p/\u00A0/q/\u00A0 r") << QStringLiteral("/p/\u00A0/q/\u00A0|r");
+        QTest::newRow("one parameter") << process::oneParameter(QStringLiteral("/a  b/\u00A0\"q\" \"\"/\tc"))
+                                       << QStringLiteral("/a  b/\u00A0\"q\" \"\"/\tc|");
     }
 
     void startsAProgram()
