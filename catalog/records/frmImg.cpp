@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QGuiApplication>
 #include <QScreen>
 
 frmImg::frmImg()
@@ -41,11 +42,20 @@ void frmImg::LoadForm(const QString &soubor)
         notFound();
         return;
     }
+    // The picture is shown unscaled and centred, cut off at the window's edges, and no
+    // window is larger than a screen: only the middle part that a screen can hold is
+    // decoded. A scan of a hundred megapixels shows, where decoding it whole would exceed
+    // what an image may take.
+    QSize largest;
+    for (const QScreen *screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->geometry().size());
+    const QSize part = largest.isEmpty() ? *size : size->boundedTo(largest);
+    const QRect middle(QPoint((size->width() - part.width()) / 2, (size->height() - part.height()) / 2), part);
     // The window opens at once, its picture's place laid out; the picture follows.
     frmImg &w = Form();
-    w.img->resize(*size);
+    w.img->resize(part);
     w.setCursor(Qt::BusyCursor);
-    w.m_dekoder->start(path, *size, QRect());
+    w.m_dekoder->start(path, *size, middle);
     w.m_dekoder->waitDone(kObrazekHnedMs);
     if (Vysledek()) {
         Unload();
@@ -63,8 +73,8 @@ void frmImg::decoded(const QImage &picture)
 {
     unsetCursor();
     if (picture.isNull()) {
-        // Its size could be read, the picture not (too large, or damaged): said as for a
-        // file that is none, once the window has gone.
+        // Its size could be read, the picture not (damaged): said as for a file that is
+        // none, once the window has gone.
         Vysledek() = true;
         if (isVisible())
             done(QDialog::Rejected);

@@ -10,6 +10,7 @@
 #include "data/currentoverview.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -263,23 +264,24 @@ private Q_SLOTS:
         QCOMPARE(boxes.shown().at(0).title, QStringLiteral("Náhled"));
     }
 
-    // A picture whose size reads but which is too large to decode whole: the viewer says
-    // that it was not found, whether that shows at once or once the viewer is open, and
-    // no viewer stays open.
+    // A picture whose size reads but whose data is damaged: the viewer says that it was
+    // not found, whether that shows at once or once the viewer is open, and no viewer
+    // stays open.
     void viewerRefusesPictureItCannotDecode()
     {
         QImage red(30, 20, QImage::Format_RGB32);
         red.fill(Qt::red);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        QVERIFY(red.save(&buffer, "JPG"));
+        QVERIFY(red.save(&buffer, "PNG"));
         QByteArray bytes = buffer.data();
-        // Its frame header says 20000 × 20000.
-        const qsizetype frame = bytes.indexOf(QByteArray::fromHex("ffc0"));
-        QVERIFY(frame > 0);
-        bytes.replace(frame + 5, 4, QByteArray::fromHex("4e204e20"));
+        // Its header stays whole, its pixels are spoilt.
+        const qsizetype data = bytes.indexOf("IDAT");
+        QVERIFY(data > 0);
+        for (qsizetype i = data + 6; i < data + 14; ++i)
+            bytes[i] = char(~bytes[i]);
         writeFile(m_folder->file(QStringLiteral("img/obri.jpg")), bytes);
-        QCOMPARE(VelikostObrazku(m_folder->file(QStringLiteral("img/obri.jpg"))), std::optional<QSize>(QSize(20000, 20000)));
+        QCOMPARE(VelikostObrazku(m_folder->file(QStringLiteral("img/obri.jpg"))), std::optional<QSize>(QSize(30, 20)));
         for (const bool slow : {false, true}) {
             ScriptedBoxes boxes;
             boxes.expect(vbOK);
@@ -301,6 +303,40 @@ private Q_SLOTS:
             QCOMPARE(boxes.shown().at(0).text, QStringLiteral("Obrázek nebyl nalezen."));
             QCOMPARE(boxes.shown().at(0).title, QStringLiteral("Náhled"));
         }
+    }
+
+    // A scan larger than an image may take when decoded whole: the viewer shows its middle
+    // at full size, as a window can hold it, with no message.
+    void viewerShowsALargeScan()
+    {
+        QImage scan(8400, 8400, QImage::Format_RGB888);
+        scan.fill(Qt::blue);
+        QPainter(&scan).fillRect(QRect(4000, 4000, 400, 400), Qt::yellow);
+        QVERIFY(scan.save(m_folder->file(QStringLiteral("img/sken.jpg")), "JPG", 90));
+        scan = QImage();
+        ScriptedBoxes boxes;
+        QImage shown;
+        QSize place;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(frmImg::Loaded() && frmImg::Loaded()->isVisible());
+            frmImg &viewer = *frmImg::Loaded();
+            QTRY_VERIFY(!viewer.img->pixmap().isNull());
+            shown = viewer.img->pixmap().toImage();
+            place = viewer.img->size();
+            clickAt(&viewer, viewer.img);
+        });
+        frmImg::LoadForm(QStringLiteral("sken.jpg"));
+        QVERIFY(boxes.shown().empty());
+        QVERIFY(!shown.isNull());
+        // Unscaled: the picture's middle is yellow, 200 px round it blue.
+        QCOMPARE(shown.size(), place);
+        const QPoint centre(shown.width() / 2, shown.height() / 2);
+        const auto near = [](QColor a, QColor b) { return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 60; };
+        QVERIFY(near(shown.pixelColor(centre), Qt::yellow));
+        QVERIFY(near(shown.pixelColor(centre + QPoint(190, 190)), Qt::yellow));
+        QVERIFY(near(shown.pixelColor(centre + QPoint(215, 0)), Qt::blue));
+        QVERIFY(near(shown.pixelColor(centre - QPoint(0, 215)), Qt::blue));
+        QTRY_VERIFY(!frmImg::Loaded());
     }
 
     // Moving through the rows quickly loads the preview once, for the row reached.
