@@ -20,6 +20,13 @@ namespace {
 std::mutex g_hookMutex;
 std::function<void(const QString &)> g_beforeDecoding;
 
+// Qt's guard against an image that would take too much memory refuses a PNG scan of some
+// 33 megapixels, whose reader must decode it whole even to show part of it or to scale it
+// down. The attachments are the user's own files: a picture of up to 134 megapixels is
+// decoded, set once before the first decoding.
+constexpr int kNejvetsiObrazekMB = 512;
+std::once_flag g_limitSet;
+
 // The centre of a picture of `size` in an area: only the directions in which it is
 // smaller than the area are centred, the others start at the area's edge.
 QRect centred(QSizeF size, QSizeF natural, QRectF area)
@@ -105,6 +112,7 @@ QImage NactiObrazek(const QString &path, QSize size, QRect visible)
     }
     if (hook)
         hook(path);
+    std::call_once(g_limitSet, [] { QImageReader::setAllocationLimit(kNejvetsiObrazekMB); });
     QImageReader reader(path);
     reader.setAutoTransform(false);
     const bool part = !visible.isEmpty() && visible != QRect(QPoint(), size);

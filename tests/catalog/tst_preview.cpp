@@ -307,12 +307,22 @@ private Q_SLOTS:
 
     // A scan larger than an image may take when decoded whole: the viewer shows its middle
     // at full size, as a window can hold it, with no message.
+    void viewerShowsALargeScan_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("side");
+        // A JPEG's reader decodes a part; a PNG's decodes it whole first.
+        QTest::newRow("JPEG, 70 megapixels") << "sken.jpg" << 8400;
+        QTest::newRow("PNG, 42 megapixels") << "sken.png" << 6500;
+    }
     void viewerShowsALargeScan()
     {
-        QImage scan(8400, 8400, QImage::Format_RGB888);
+        QFETCH(QString, name);
+        QFETCH(int, side);
+        QImage scan(side, side, QImage::Format_RGB888);
         scan.fill(Qt::blue);
-        QPainter(&scan).fillRect(QRect(4000, 4000, 400, 400), Qt::yellow);
-        QVERIFY(scan.save(m_folder->file(QStringLiteral("img/sken.jpg")), "JPG", 90));
+        QPainter(&scan).fillRect(QRect(side / 2 - 200, side / 2 - 200, 400, 400), Qt::yellow);
+        QVERIFY(scan.save(m_folder->file(QStringLiteral("img/") + name), nullptr, 90));
         scan = QImage();
         ScriptedBoxes boxes;
         QImage shown;
@@ -325,7 +335,7 @@ private Q_SLOTS:
             place = viewer.img->size();
             clickAt(&viewer, viewer.img);
         });
-        frmImg::LoadForm(QStringLiteral("sken.jpg"));
+        frmImg::LoadForm(name);
         QVERIFY(boxes.shown().empty());
         QVERIFY(!shown.isNull());
         // Unscaled: the picture's middle is yellow, 200 px round it blue.
