@@ -1,5 +1,6 @@
 #include "data/fielddefinitions.h"
 
+#include "common/messages.h"
 #include "dao.h"
 #include "data/overviewquery.h"
 #include "data/sqlliteral.h"
@@ -217,11 +218,22 @@ std::vector<DopadKonverze> DopadKonverzi(dao::Database &db, qint32 sekce, const 
     return dopad;
 }
 
-void UlozDefiniceSekce(dao::Workspace &ws, dao::Database &db, qint32 sekce, const std::vector<RadekDefinice> &radky,
-                       const PrubehIndexu &prubeh)
+void OverNacteneDefinice(dao::Database &db, qint32 sekce, const std::vector<RadekDefinice> &nactene)
 {
-    const std::vector<ZmenaTypu> plan = PlanKonverze(db, sekce, radky);
+    if (NactiUlozeneDefinice(db, sekce) != nactene)
+        throw VbError(
+            kDefiniceZmenenyMezitim, QStringLiteral("Oskal"),
+            PrelozText(QStringLiteral("553,Definice sekce mezitím změnila jiná stanice nebo obnova dat. Nic nebylo uloženo; okno ukazuje definice, jak jsou uloženy.")));
+}
+
+void UlozDefiniceSekce(dao::Workspace &ws, dao::Database &db, qint32 sekce, const std::vector<RadekDefinice> &radky,
+                       const PrubehIndexu &prubeh, const std::vector<RadekDefinice> *nactene)
+{
     dao::Transaction trans(ws);
+    if (nactene)
+        OverNacteneDefinice(db, sekce, *nactene);
+    // The types to convert from are the stored ones, read under the transaction's lock.
+    const std::vector<ZmenaTypu> plan = PlanKonverze(db, sekce, radky);
     // Every row of the section goes: a stray row left beside the new ones would show its
     // field twice.
     for (const char *table : {"vychozidefinice", "definice"})

@@ -342,6 +342,7 @@ void frmDefinice::NactiDefinice()
     } catch (const VbError &e) {
         ZobrazSelhani(e, windowTitle());
     }
+    m_nactene = rows;
     Ulozeno = false;
     if (!rows.empty()) {
         NaplnGridDefinice(rows, QStringLiteral("X"));
@@ -398,6 +399,9 @@ bool frmDefinice::UlozDefinice(bool quiet)
         QString dopad;
         {
             WaitCursor wait;
+            // Not a question on conversions from types another workstation has since
+            // changed: the save would be refused after it.
+            OverNacteneDefinice(*Db, sekce, m_nactene);
             dopad = textDopadu(DopadKonverzi(*Db, sekce, PlanKonverze(*Db, sekce, rows)));
         }
         // The values that stay behind in the old column, or that converted ones replace,
@@ -409,11 +413,17 @@ bool frmDefinice::UlozDefinice(bool quiet)
             return false;
         WaitCursor wait;
         OknoPrubehu progress(UlozeniZalozIndex(*Db, rows), textPrubehu());
-        UlozDefiniceSekce(*Ws, *Db, sekce, rows, progress.prubeh());
+        UlozDefiniceSekce(*Ws, *Db, sekce, rows, progress.prubeh(), &m_nactene);
     } catch (const VbError &e) {
+        if (e.Number() == kDefiniceZmenenyMezitim) {
+            MsgBox(e.Description(), vbExclamation, windowTitle());
+            NactiDefinice();
+            return false;
+        }
         ZobrazSelhani(e, windowTitle(), {preloz("270,Při ukládání údajů došlo k chybě. Údaje nebyly uloženy.")});
         return false;
     }
+    m_nactene = NactiUlozeneDefinice(*Db, sekce);
     ulozena(sekce);
     if (!quiet)
         SaveBox::Form().ZobrazModalne();

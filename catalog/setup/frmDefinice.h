@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/modalform.h"
+#include "data/fielddefinitions.h"
 
 #include <QList>
 #include <vector>
@@ -13,7 +14,6 @@ class QMenu;
 class QPushButton;
 class VarnexEditUni;
 class Variant;
-struct RadekDefinice;
 
 // The field definitions of a section: one grid row per field with its order, whether
 // the overview shows it, whether it is the description field, its caption, type and
@@ -82,6 +82,9 @@ private:
     void VEdit_MouseUp(qint16 &Button, qint16 &Shift, float &x, float &y);
 
     bool m_zmeneno = false;
+    // The section's definitions as read from the catalog, against which a save checks
+    // that no other workstation changed them meanwhile.
+    std::vector<RadekDefinice> m_nactene;
     bool m_nacitani = false;
     bool m_menuOvladace = false;  // the control's own menu took the current right click
 };

@@ -517,6 +517,53 @@ private Q_SLOTS:
         QCOMPARE(dumpDefinitions(), before);
     }
 
+    // Another workstation saved the section's definitions while this window had them
+    // open: this window's save would undo that unseen (and convert values back). It writes
+    // nothing, says so, and shows the definitions as stored; a save made on them then goes.
+    void anotherWorkstationMeanwhile()
+    {
+        showMainOnSection1();
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbOK);
+        testsupport::SavedNotices notices;
+        QStringList theirs;
+        QString shownAfter, typeShownAfter;
+        bool ran = false;
+        whenShown<frmDefinice>(m_scope.get(), [&](frmDefinice &w) {
+            {
+                dao::Workspace ws;
+                auto db = ws.OpenDatabase(m_folder->file(QStringLiteral("QIRData.mdb")));
+                std::vector<RadekDefinice> rows = NactiUlozeneDefinice(*db, 1);
+                rows[2].Typ = QStringLiteral("D");
+                rows[2].Nazev = QStringLiteral("Vydáno");
+                UlozDefiniceSekce(ws, *db, 1, rows);
+            }
+            theirs = dumpDefinitions();
+            typeOver(w, 2, 4, QStringLiteral("Autor X"));
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            QVERIFY(w.isVisible());
+            shownAfter = w.VEdit->TMatrix(3, 4);
+            typeShownAfter = w.VEdit->TMatrix(3, 7);
+            QCOMPARE(dumpDefinitions(), theirs);
+            // On the definitions as stored, the save goes.
+            typeOver(w, 2, 4, QStringLiteral("Autor X"));
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+            ran = true;
+        });
+        chooseCatalogSetup();
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmDefinice::Loaded());
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Definice sekce mezitím změnila jiná stanice nebo obnova dat. Nic nebylo "
+                                                       "uloženo; okno ukazuje definice, jak jsou uloženy."));
+        QCOMPARE(shownAfter, QStringLiteral("Vydáno"));
+        QCOMPARE(typeShownAfter, QStringLiteral("D"));
+        QCOMPARE(scalar(QStringLiteral("select nazev || '|' || typ from Definice where sekce=1 and poradi=2")).toString(),
+                 QStringLiteral("Autor X|C"));
+        QCOMPARE(scalar(QStringLiteral("select nazev || '|' || typ from Definice where sekce=1 and poradi=3")).toString(),
+                 QStringLiteral("Vydáno|D"));
+    }
+
     // The copy refuses the same section and a section with records, and copies into an
     // empty one after asking; the section copied into counts as written.
     void copyToAnotherSection()
