@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,8 +350,40 @@ std::vector<RadekVyberu> frmVyber::radky() const
     return rows;
 }
 
+bool frmVyber::definiceZmeneny()
+{
+    std::vector<SloupecPrehledu> now;
+    try {
+        const std::optional<qint32> section = AktualniSekce();
+        if (!section)
+            return false;
+        now = SestavDotazPrehledu(*section, NactiDefinice(*Db, *section)).Sloupce;
+    } catch (const VbError &) {
+        return false;  // unread now, the selection says why when it reads the section
+    }
+    const auto same = [](const SloupecPrehledu &a, const SloupecPrehledu &b) {
+        return a.Jmeno == b.Jmeno && a.Titulek == b.Titulek && a.Typ == b.Typ;
+    };
+    if (std::equal(now.begin(), now.end(), m_sloupce.begin(), m_sloupce.end(), same))
+        return false;
+    QHash<QString, QString> typed;
+    for (size_t i = 1; i < cmb.size(); ++i)
+        typed.insert(m_sloupce[i].Jmeno, cmb[i]->currentText());
+    const QString inForce = m_vPlatnosti;
+    NactiData();
+    m_vPlatnosti = inForce;
+    for (size_t i = 1; i < cmb.size(); ++i)
+        if (const auto text = typed.constFind(m_sloupce[i].Jmeno); text != typed.cend())
+            cmb[i]->setEditText(*text);
+    MsgBox(PrelozText(QStringLiteral("546,Definice některých položek se mezitím změnila (jiný datový typ, nebo položka již není).")),
+           vbExclamation, windowTitle());
+    return true;
+}
+
 bool frmVyber::ProvedVyber(bool run)
 {
+    if (run && definiceZmeneny())
+        return false;
     const std::vector<RadekVyberu> rows = radky();
     if (const std::optional<ChybaVyberu> doubled = KontrolujVyraz(rows)) {
         MsgBox(PrelozText(QStringLiteral("343,Údaj obsahuje nepovolený výraz:")) + QLatin1Char(' ') + doubled->Dvojice,

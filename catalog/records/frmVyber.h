@@ -72,6 +72,11 @@ private:
     void ukazRadek(int i);
     void zamerRadek(int i);
     std::vector<RadekVyberu> radky() const;
+    // Another workstation changed the section's fields since the rows were made: the rows
+    // are made anew on the definitions in force (the others keep what was typed), the user
+    // is told, and true is returned. A condition on a column no view shows any more would
+    // narrow the overview unseen.
+    bool definiceZmeneny();
 
     // The columns the rows were built for: the overview query's descriptors of the section.
     std::vector<SloupecPrehledu> m_sloupce;

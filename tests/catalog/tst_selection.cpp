@@ -2,6 +2,7 @@
 // applying and cancelling them, opening a row's list, scrolling the rows.
 #include "VarnexEditUni.h"
 #include "catalogfixture.h"
+#include "dao.h"
 #include "closewindows.h"
 #include "common/translation.h"
 #include "data/infosettings.h"
@@ -232,6 +233,35 @@ private Q_SLOTS:
         QCOMPARE(grid().Where(), w.Podminka());
         QCOMPARE(grid().WhereText(), QStringLiteral("Výběr pro:  Název je čaj* a Cena<=100 a Vydáno >= 1.1.2000 a Vydáno <= 31.12.2000"));
         QCOMPARE(rowTexts(w), (QStringList{"čaj*", "*100", "1.1.2000*31.12.2000"}));
+    }
+
+    // Another workstation changed a field's type and caption since the rows were made: a
+    // condition on the column no view shows any more would narrow the overview unseen. The
+    // user is told, the rows follow the definitions in force, the other rows keep what was
+    // typed, and nothing is applied until the user applies it again.
+    void definitionsChangedMeanwhile()
+    {
+        frmVyber &w = open();
+        typeOver(w, Nazev, QStringLiteral("čaj*"));
+        typeOver(w, Cena, QStringLiteral("10"));
+        {
+            dao::Workspace ws;
+            auto db = ws.OpenDatabase(Db->Name());
+            db->Execute(QStringLiteral("update Definice set typ='C', nazev='Cena X' where sekce=1 and poradi=2"));
+        }
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbOK);
+        QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(boxes.shown()[0].text,
+                 QStringLiteral("Definice některých položek se mezitím změnila (jiný datový typ, nebo položka již není)."));
+        QCOMPARE(shownKeys().size(), 7);
+        QCOMPARE(grid().Where(), QString());
+        QCOMPARE(w.lbl[Cena]->text(), QStringLiteral("Cena X"));
+        QCOMPARE(rowTexts(w), (QStringList{"čaj*", "", ""}));
+        QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
     }
 
     // Enter in a condition applies the selection, as Vybrat does.
