@@ -142,13 +142,13 @@ void OverPrilohu(dao::Database &db, qint32 inter, qint32 poradi, const QString &
 void OverStavPrilohy(dao::Database &db, qint32 inter, const std::optional<Priloha> &nactena)
 {
     if (!NactiPoznamku(db, inter))
-        throw VbError(kZmenenoMezitim, QStringLiteral("Oskal"),
+        throw VbError(dao::err::DataChanged, QStringLiteral("Oskal"),
                       PrelozText(QStringLiteral("552,Záznam mezitím smazala jiná stanice nebo obnova dat. Nic nebylo uloženo.")));
     if (!nactena)
         return;
     const std::optional<Priloha> now = NactiPrilohu(db, inter, nactena->Poradi);
     if (!now || now->Soubor != nactena->Soubor || now->Popis != nactena->Popis)
-        throw VbError(kZmenenoMezitim, QStringLiteral("Oskal"),
+        throw VbError(dao::err::DataChanged, QStringLiteral("Oskal"),
                       PrelozText(QStringLiteral(
                           "551,Náhled nebo dokument mezitím změnila nebo odebrala jiná stanice nebo obnova dat. Nic nebylo uloženo.")));
 }

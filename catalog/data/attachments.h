@@ -56,11 +56,8 @@ int PocetJinychZaznamu(dao::Database &db, qint32 inter, const QString &soubor);
 // Raises a VbError saying which.
 void OverPrilohu(dao::Database &db, qint32 inter, qint32 poradi, const QString &soubor, const QString &popis);
 
-// The error another workstation's change (or a restore) meanwhile raises, as the engine
-// numbers data changed by another user.
-inline constexpr int kZmenenoMezitim = 3197;
 // Checks that the record is still there and, for an attachment the window loaded
-// (`nactena`), that it is still as loaded; raises a VbError kZmenenoMezitim saying which
+// (`nactena`), that it is still as loaded; raises a VbError dao::err::DataChanged saying which
 // otherwise. Another workstation's removal renumbers the record's attachments, so the
 // number alone would name another one.
 void OverStavPrilohy(dao::Database &db, qint32 inter, const std::optional<Priloha> &nactena);

@@ -222,7 +222,7 @@ void OverNacteneDefinice(dao::Database &db, qint32 sekce, const std::vector<Rade
 {
     if (NactiUlozeneDefinice(db, sekce) != nactene)
         throw VbError(
-            kDefiniceZmenenyMezitim, QStringLiteral("Oskal"),
+            dao::err::DataChanged, QStringLiteral("Oskal"),
             PrelozText(QStringLiteral("553,Definice sekce mezitím změnila jiná stanice nebo obnova dat. Nic nebylo uloženo; okno ukazuje definice, jak jsou uloženy.")));
 }
 

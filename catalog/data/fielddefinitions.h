@@ -79,13 +79,12 @@ std::vector<DopadKonverze> DopadKonverzi(dao::Database &db, qint32 sekce, const 
 // table as it was and is passed on. The overview's indexes follow in the same transaction
 // (UpravIndexyPrehledu): the one of the section's order is made if missing, with
 // `prubeh` told how far that is, and one no section is ordered by any more goes.
-// Given the definitions the window loaded (`nactene`), raises kDefiniceZmenenyMezitim and
+// Given the definitions the window loaded (`nactene`), raises dao::err::DataChanged and
 // writes nothing when the stored ones are no longer those: another workstation or a
 // restore changed them, and a save would undo that unseen.
 void UlozDefiniceSekce(dao::Workspace &ws, dao::Database &db, qint32 sekce, const std::vector<RadekDefinice> &radky,
                        const PrubehIndexu &prubeh = {}, const std::vector<RadekDefinice> *nactene = nullptr);
-inline constexpr int kDefiniceZmenenyMezitim = 3197;
-// Raises kDefiniceZmenenyMezitim unless the section's stored definitions are `nactene`.
+// Raises dao::err::DataChanged unless the section's stored definitions are `nactene`.
 void OverNacteneDefinice(dao::Database &db, qint32 sekce, const std::vector<RadekDefinice> &nactene);
 
 // Whether saving the rows as a section's definitions makes an index of the overview (the

@@ -245,8 +245,8 @@ VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, cons
     bool storeAgain = false;  // a gone record is to be stored again under its key
     const auto ask = [&rozhodni](const StretZaznamu &stret) {
         if (!rozhodni)
-            throw stret.Smazan ? VbError(3021, QStringLiteral("Oskal"), QStringLiteral("No current record."))
-                               : VbError(3197, QStringLiteral("Oskal"),
+            throw stret.Smazan ? VbError(dao::err::NoCurrentRecord, QStringLiteral("Oskal"), QStringLiteral("No current record."))
+                               : VbError(dao::err::DataChanged, QStringLiteral("Oskal"),
                                          QStringLiteral("The data has been changed by another user meanwhile."));
         return rozhodni(stret);
     };

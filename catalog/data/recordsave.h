@@ -109,8 +109,8 @@ struct VysledekUlozeni {
 // window read, nothing is written and `rozhodni` is asked with no transaction open
 // (nothing of the catalog held while the user thinks); the save then checks once more in
 // a new transaction, asking again should the stored values have moved again. Without
-// `rozhodni` such a save raises 3021 (gone) or 3197 (changed). Writes the update time
-// with anything written. A failure rolls everything back (the counter too) and raises
+// `rozhodni` such a save raises dao::err::NoCurrentRecord (gone) or DataChanged (changed).
+// Writes the update time with anything written. A failure rolls everything back (the counter too) and raises
 // the engine's error.
 VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, const UkladanyZaznam &zaznam,
                                      const QDateTime &now,

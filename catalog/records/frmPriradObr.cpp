@@ -5,6 +5,7 @@
 #include "common/mainframe.h"
 #include "common/translation.h"
 #include "common/utility.h"
+#include "dao.h"
 #include "data/attachments.h"
 #include "dialogs.h"
 #include "msgbox.h"
@@ -158,7 +159,7 @@ bool frmPriradObr::copyIn(const QString &soubor)
 
 bool frmPriradObr::zmenenoMezitim(const VbError &error)
 {
-    if (error.Number() != kZmenenoMezitim)
+    if (error.Number() != dao::err::DataChanged)
         return false;
     // The window shows what is no longer so: it closes, and the preview shows what is.
     MsgBox(error.Description(), vbExclamation, windowTitle());

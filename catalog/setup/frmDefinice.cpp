@@ -415,7 +415,7 @@ bool frmDefinice::UlozDefinice(bool quiet)
         OknoPrubehu progress(UlozeniZalozIndex(*Db, rows), textPrubehu());
         UlozDefiniceSekce(*Ws, *Db, sekce, rows, progress.prubeh(), &m_nactene);
     } catch (const VbError &e) {
-        if (e.Number() == kDefiniceZmenenyMezitim) {
+        if (e.Number() == dao::err::DataChanged) {
             MsgBox(e.Description(), vbExclamation, windowTitle());
             NactiDefinice();
             return false;

@@ -46,6 +46,7 @@ inline constexpr int SyntaxError = 3075;
 inline constexpr int TableNotFound = 3078;
 inline constexpr int CharactersAfterEnd = 3142;
 inline constexpr int RecordDeleted = 3167;
+inline constexpr int DataChanged = 3197;  // by another user since it was read
 inline constexpr int DatabaseExists = 3204;
 inline constexpr int Locked = 3218;
 inline constexpr int ItemNotFound = 3265;

@@ -74,6 +74,18 @@ class TestOverview : public QObject
         Ws->CommitTrans();
     }
 
+    // Section 1 with `count` books, its overview shown and not yet loaded.
+    frmPrehled &booksShown(int count)
+    {
+        bookSection();
+        manyRecords(1, count);
+        frmMain::Form();
+        Prehled().NastavTagSekce(QStringLiteral("1"), QString());
+        frmPrehled &w = frmPrehled::Form();
+        w.Zobraz();
+        return w;
+    }
+
     static frmPrehled &load(const QString &section)
     {
         frmMain::Form();
@@ -89,13 +101,8 @@ class TestOverview : public QObject
     // with most of them still to come (the reader hands over a few batches at a time).
     frmPrehled &startLargeLoad()
     {
-        bookSection();
-        manyRecords(1, 10000);
         UlozInfo(QStringLiteral("chkAllRecords"), QStringLiteral("false"));
-        frmMain::Form();
-        Prehled().NastavTagSekce(QStringLiteral("1"), QString());
-        frmPrehled &w = frmPrehled::Form();
-        w.Zobraz();
+        frmPrehled &w = booksShown(10000);
         w.NactiData();
         [] { QVERIFY(overviewAnswered()); }();
         return w;
@@ -262,12 +269,7 @@ private Q_SLOTS:
     // shown are not all there are), then tells the count too.
     void limitedRowsLandBeforeTheCount()
     {
-        bookSection();
-        manyRecords(1, 1500);
-        frmMain::Form();
-        Prehled().NastavTagSekce(QStringLiteral("1"), QString());
-        frmPrehled &w = frmPrehled::Form();
-        w.Zobraz();
+        frmPrehled &w = booksShown(1500);
         auto *reader = w.findChild<OverviewReader *>();
         QVERIFY(reader);
         int rowsAtEnd = -1;
@@ -449,12 +451,7 @@ private Q_SLOTS:
     // row, which the counter does not pass off as a record of the section.
     void counterBeforeTheFirstRows()
     {
-        bookSection();
-        manyRecords(1, 40);
-        frmMain::Form();
-        Prehled().NastavTagSekce(QStringLiteral("1"), QString());
-        frmPrehled &w = frmPrehled::Form();
-        w.Zobraz();
+        frmPrehled &w = booksShown(40);
         w.NactiData();
         QVERIFY(!w.Odpovezeno());  // its rows come with the events, which have not run yet
         QCOMPARE(counter(w), QStringLiteral("Počítání záznamů..."));
@@ -466,12 +463,7 @@ private Q_SLOTS:
     // answers itself; then none is left.
     void waitCursorThroughASecondLoad()
     {
-        bookSection();
-        manyRecords(1, 40);
-        frmMain::Form();
-        Prehled().NastavTagSekce(QStringLiteral("1"), QString());
-        frmPrehled &w = frmPrehled::Form();
-        w.Zobraz();
+        frmPrehled &w = booksShown(40);
         w.NactiData();
         w.NactiData();
         QVERIFY(!w.Odpovezeno());
