@@ -4,11 +4,20 @@
 #include "dao.h"
 #include "data/overviewquery.h"
 #include "data/sqlliteral.h"
+#include "fso.h"
 #include "variant.h"
 #include "vberror.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +46,94 @@ Priloha current(dao::Recordset &rs)
     p.Soubor = soubor.IsNull() ? QString() : soubor.toString();
     p.Popis = popis.IsNull() ? QString() : popis.toString();
     return p;
+}
+
+// Which side of a copy into img/ failed.
+enum class Strana { Zdroj, Slozka };
+
+// Why a copy into img/ failed, in words the user can act on; where a file of that name
+// was to be replaced, that it is as it was.
+[[noreturn]] void copyFailed(int code, Strana strana, const QString &folder, bool replacing)
+{
+    int number = 75;
+    QString reason;
+    if (strana == Strana::Zdroj && (code == ENOENT || code == ENOTDIR)) {
+        number = 53;
+        reason = PrelozText(QStringLiteral("602,Vybraný soubor už neexistuje."));
+    } else if (strana == Strana::Zdroj) {
+        number = 57;
+        reason = PrelozText(
+            QStringLiteral("603,Vybraný soubor nelze přečíst: chybí k němu oprávnění nebo disk, na kterém leží, není dostupný."));
+    } else if (code == ENOSPC || code == EDQUOT || code == EFBIG) {
+        number = 61;
+        reason = PrelozText(QStringLiteral("605,Na disku se složkou náhledů a dokumentů není pro soubor dost místa."));
+    } else if (code == EACCES || code == EPERM || code == EROFS) {
+        number = 70;
+        reason = PrelozText(QStringLiteral("604,Do složky náhledů a dokumentů nelze zapisovat:")) + QLatin1Char(' ') + folder;
+    } else {
+        reason = PrelozText(QStringLiteral("606,Soubor nelze zkopírovat do složky náhledů a dokumentů:")) + QLatin1Char(' ')
+                 + QString::fromLocal8Bit(std::strerror(code));
+    }
+    if (replacing)
+        reason += QLatin1Char('\n') + PrelozText(QStringLiteral("607,Soubor stejného jména ve složce zůstal beze změny."));
+    throw VbError(number, QStringLiteral("Oskal"), reason);
+}
+
+struct Descriptor {
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int fd;
+};
+
+// A file being written beside its destination: removed unless it took the destination's
+// name (path cleared).
+struct Temporary {
+    explicit Temporary(const QString &name)
+        : fd(::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600))
+    {
+        if (fd >= 0)
+            path = name;
+    }
+    ~Temporary()
+    {
+        close();
+        if (!path.isEmpty())
+            ::unlink(QFile::encodeName(path).constData());
+    }
+    Temporary(const Temporary &) = delete;
+    Temporary &operator=(const Temporary &) = delete;
+    int close()
+    {
+        const int result = fd >= 0 ? ::close(fd) : 0;
+        fd = -1;
+        return result;
+    }
+    int fd;
+    QString path;
+};
+
+void copyBytes(int in, int out, const QString &folder, bool replacing)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0)
+            return;
+        if (got < 0 && errno != EINTR)
+            copyFailed(errno, Strana::Zdroj, folder, replacing);
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
+            if (put < 0 && errno != EINTR)
+                copyFailed(errno, Strana::Slozka, folder, replacing);
+            done += std::max<ssize_t>(put, 0);
+        }
+    }
 }
 
 }  // namespace
@@ -122,11 +219,50 @@ qint32 DalsiPoradi(dao::Database &db, qint32 inter)
     return highest.IsNull() ? 1 : highest.toLong() + 1;
 }
 
-int PocetJinychZaznamu(dao::Database &db, qint32 inter, const QString &soubor)
+int PocetDalsichPriloh(dao::Database &db, const QString &appPath, const QString &soubor, qint32 inter, qint32 poradi)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("Select count(*) from (select distinct inter from obrazky where soubor=")
-                               + CSQL(Variant(soubor)) + QStringLiteral(" and inter<>") + key(inter) + QLatin1Char(')'));
-    return (*rs)[0].toLong();
+    const QString file = CestaPrilohy(appPath, soubor);
+    int count = 0;
+    // The names compare without regard to case; which file each finds decides.
+    for (auto rs = db.OpenRecordset(QStringLiteral("select inter, poradi, soubor from obrazky where soubor=")
+                                    + CSQL(Variant(soubor)));
+         !rs->Eof(); rs->MoveNext()) {
+        const bool replaced = (*rs)[0].toLong() == inter && (*rs)[1].toLong() == poradi;
+        if (!replaced && CestaPrilohy(appPath, (*rs)[2].toString()) == file)
+            ++count;
+    }
+    return count;
+}
+
+void KopirujSouborPrilohy(const QString &zdroj, const QString &cil)
+{
+    const QString folder = QFileInfo(cil).absolutePath();
+    const bool replacing = QFileInfo::exists(cil);
+    // The read-only mark holds for root too, whom the system lets write anywhere.
+    if (FileSystemObject().GetAttributes(folder) & FileSystemObject::ReadOnly)
+        copyFailed(EACCES, Strana::Slozka, folder, replacing);
+    const Descriptor in(::open(QFile::encodeName(zdroj).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
+        copyFailed(errno, Strana::Zdroj, folder, replacing);
+    Temporary out(FileSystemObject().TemporaryName(cil));
+    if (out.fd < 0)
+        copyFailed(errno, Strana::Slozka, folder, replacing);
+    // The chosen file's permissions, as a copy has always kept them.
+    ::fchmod(out.fd, st.st_mode & 0777);
+    copyBytes(in.fd, out.fd, folder, replacing);
+    // The program shows file dates: the copy keeps the chosen file's.
+    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    ::futimens(out.fd, times);
+    if (::fsync(out.fd) != 0 || out.close() != 0)
+        copyFailed(errno, Strana::Slozka, folder, replacing);
+    if (::rename(QFile::encodeName(out.path).constData(), QFile::encodeName(cil).constData()) != 0)
+        copyFailed(errno, Strana::Slozka, folder, replacing);
+    out.path.clear();
+    // The new name is on the disk once its folder is.
+    const Descriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
 }
 
 void OverPrilohu(dao::Database &db, qint32 inter, qint32 poradi, const QString &soubor, const QString &popis)

@@ -48,8 +48,17 @@ std::optional<QString> NactiPoznamku(dao::Database &db, qint32 inter);
 
 // The number a new attachment of the record takes: the highest + 1, 1 for the first.
 qint32 DalsiPoradi(dao::Database &db, qint32 inter);
-// How many records other than `inter` have an attachment naming the file.
-int PocetJinychZaznamu(dao::Database &db, qint32 inter, const QString &soubor);
+// How many attachments show the file that the name `soubor` finds in img/ of `appPath`
+// (CestaPrilohy), the record's own included, leaving out attachment `poradi` of record
+// `inter` (none for 0): those whose picture a replaced file changes.
+int PocetDalsichPriloh(dao::Database &db, const QString &appPath, const QString &soubor, qint32 inter, qint32 poradi);
+
+// Puts a copy of the file `zdroj` at `cil` in img/, in place of a file of that name: it is
+// written beside it under a temporary name, onto the disk, and renamed over it only when
+// whole, so a copy that fails leaves the old file as it was and nothing beside it. A
+// folder marked read-only is not written. Raises a VbError saying why in the user's
+// words: the chosen file gone or unreadable, the folder not writable, the disk full.
+void KopirujSouborPrilohy(const QString &zdroj, const QString &cil);
 
 // Checks what the database would take but the catalog does not: a bare name of at most
 // 50 characters, a description of at most 50, and a number left for a new attachment.

@@ -15,7 +15,6 @@
 #include "waitcursor.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,16 +143,13 @@ bool frmPriradObr::copyIn(const QString &soubor)
                                                 ? QStringLiteral("146,Náhled již existuje v adresáři. Přepsat?")
                                                 : QStringLiteral("472,Dokument již existuje v adresáři. Přepsat?"))
                                  + QLatin1Char('\n')
-                                 + PrelozText(QStringLiteral("482,Počet dalších záznamů, které tento soubor používají:"))
-                                 + QLatin1Char(' ') + QString::number(PocetJinychZaznamu(*Db, m_klic, soubor));
+                                 + PrelozText(QStringLiteral("482,Počet dalších náhledů a dokumentů, které tento soubor zobrazují:"))
+                                 + QLatin1Char(' ')
+                                 + QString::number(PocetDalsichPriloh(*Db, AppPath, soubor, m_klic, m_nactena ? m_nactena->Poradi : 0));
         if (MsgBox(question, vbYesNo | vbExclamation, windowTitle()) != vbYes)
             return false;
-        if (!QFile::remove(target))
-            throw VbError(70, QStringLiteral("Oskal"), QStringLiteral("Permission denied: ") + target);
     }
-    // The file system's own reason when the copy fails: the chosen file gone, the folder
-    // not writable, the disk full.
-    Fso.CopyFile(m_zdroj, target, false);
+    KopirujSouborPrilohy(m_zdroj, target);
     return true;
 }
 

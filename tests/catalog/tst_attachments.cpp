@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace testsupport;
 
 namespace {
@@ -408,7 +411,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!frmPriradObr::Loaded() || !frmPriradObr::Loaded()->isVisible());
             QCOMPARE(boxes.shown().size(), size_t(1));
             QCOMPARE(boxes.shown()[0].text, QStringLiteral("Náhled již existuje v adresáři. Přepsat?\n"
-                                                           "Počet dalších záznamů, které tento soubor používají: 2"));
+                                                           "Počet dalších náhledů a dokumentů, které tento soubor zobrazují: 2"));
             QCOMPARE(boxes.shown()[0].title, QStringLiteral("Přiřazení náhledu / dokumentu"));
             QCOMPARE(boxes.shown()[0].style, vbYesNo | vbExclamation);
             if (answer == vbNo) {
@@ -418,6 +421,156 @@ private Q_SLOTS:
         }
         QCOMPARE(rows(13), QStringLiteral("1 chybi.jpg Chybí, 2 ../../etc/passwd Zlý, 3 rozbity.jpg Rozbitý, 4 foto.JPG Náhled"));
         QCOMPARE(contents(m_folder->file(QStringLiteral("img/foto.JPG"))), contents(source));
+        // Replaced in its place: nothing written beside it stays.
+        QCOMPARE(QDir(m_folder->file(QStringLiteral("img"))).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"foto.JPG", "plan.PDF", "rozbity.jpg", "SCAN.GIF"}));
+    }
+
+    // The question counts every attachment that shows the file the save would replace,
+    // the record's own included, except the one being changed. A row naming the file in
+    // another case shows it too, unless img/ holds a file of that very name.
+    void collisionCountsEveryAttachment_data()
+    {
+        QTest::addColumn<int>("tab");  // the preview's tab whose attachment changes; -1 a new one
+        QTest::addColumn<QStringList>("more");  // rows of Obrazky beside the fixture's
+        QTest::addColumn<bool>("ownCaseFile");  // img/FOTO.jpg besides img/foto.JPG
+        QTest::addColumn<int>("count");
+        QTest::newRow("new, the record's first shows it") << -1 << QStringList{} << false << 1;
+        QTest::newRow("the picture itself changed") << 0 << QStringList{} << false << 0;
+        QTest::newRow("another of the record's changed") << 1 << QStringList{} << false << 1;
+        QTest::newRow("new, the record twice, another record")
+            << -1 << QStringList{"12, 4, 'FOTO.jpg'", "40, 1, 'foto.jpg'"} << false << 3;
+        QTest::newRow("a row naming another file in another case")
+            << -1 << QStringList{"40, 1, 'FOTO.jpg'"} << true << 1;
+    }
+    void collisionCountsEveryAttachment()
+    {
+        QFETCH(int, tab);
+        QFETCH(QStringList, more);
+        QFETCH(bool, ownCaseFile);
+        QFETCH(int, count);
+        for (const QString &row : more)
+            Db->Execute(QStringLiteral("insert into Obrazky (Inter, Poradi, Soubor) values (%1)").arg(row));
+        if (ownCaseFile)
+            writeFile(m_folder->file(QStringLiteral("img/FOTO.jpg")), "another picture");
+        const QString before = rows(12);
+        const QByteArray old = contents(m_folder->file(QStringLiteral("img/foto.JPG")));
+        const QString source = m_outside.filePath(QStringLiteral("foto.JPG"));
+        writeJpeg(source, QSize(40, 30));
+        ScriptedChooser chooser(source);
+        frmNahled &preview = previewOn(2);
+        ScriptedBoxes boxes;
+        boxes.expect(vbNo);
+        bool ran = false;
+        whenShown<frmPriradObr>(m_scope.get(), [&](frmPriradObr &w) {
+            QTest::mouseClick(w.cmdHledat, Qt::LeftButton);
+            QTest::mouseClick(w.cmdUlozit, Qt::LeftButton);
+            ran = true;
+        });
+        if (tab < 0)
+            chooseFromMenu(frmMain::Form().mnuKatalog, nullptr, frmMain::Form().mnuNahledAdd);
+        else
+            chooseFromPopup(preview, tab, frmMain::Form().PopupNahled);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmPriradObr::Loaded() || !frmPriradObr::Loaded()->isVisible());
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Náhled již existuje v adresáři. Přepsat?\n"
+                                                       "Počet dalších náhledů a dokumentů, které tento soubor zobrazují: ")
+                                            + QString::number(count));
+        QCOMPARE(rows(12), before);
+        QCOMPARE(contents(m_folder->file(QStringLiteral("img/foto.JPG"))), old);
+    }
+
+    // A replace whose copy fails (the chosen file removed after it was chosen, img/
+    // marked read-only, no room left for the file) keeps the old file byte for byte,
+    // leaves nothing beside it and stores nothing; the message says why in the user's
+    // words, and the window stays open.
+    void failedReplaceKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");  // %1 the chosen file, %2 the folder
+        const auto czech = [](const char *reason) {
+            return QStringLiteral("Při ukládání grafického souboru %1 došlo k chybě:\n") + QString::fromUtf8(reason)
+                   + QStringLiteral("\nSoubor stejného jména ve složce zůstal beze změny.");
+        };
+        QTest::newRow("Czech, the chosen file gone")
+            << "1" << "gone" << "Ukládání obrázku" << czech("Vybraný soubor už neexistuje.");
+        QTest::newRow("Czech, img/ read-only")
+            << "1" << "read-only" << "Ukládání obrázku" << czech("Do složky náhledů a dokumentů nelze zapisovat: %2");
+        QTest::newRow("Czech, no room") << "1" << "full" << "Ukládání obrázku"
+                                        << czech("Na disku se složkou náhledů a dokumentů není pro soubor dost místa.");
+        QTest::newRow("English, img/ read-only")
+            << "2" << "read-only" << "Saving image"
+            << "While saving image file %1 an error occurred:\n"
+               "The folder of previews and documents cannot be written to: %2\n"
+               "The file of the same name in the folder is unchanged.";
+        QTest::newRow("Chinese, no room") << "3" << "full" << "保存图片"
+                                          << "保存图像文件 %1 时出错：\n预览和文档文件夹所在的磁盘空间不足，无法存放该文件。\n"
+                                             "文件夹中的同名文件保持不变。";
+        QTest::newRow("English, the chosen file gone")
+            << "2" << "gone" << "Saving image"
+            << "While saving image file %1 an error occurred:\nThe chosen file no longer exists.\n"
+               "The file of the same name in the folder is unchanged.";
+        QTest::newRow("Chinese, the chosen file gone")
+            << "3" << "gone" << "保存图片" << "保存图像文件 %1 时出错：\n所选文件已不存在。\n文件夹中的同名文件保持不变。";
+    }
+    void failedReplaceKeepsTheOldFile()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, cause);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const LanguageFromSettings chosen(*m_folder, language);
+        const QString folder = m_folder->file(QStringLiteral("img"));
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray old = contents(m_folder->file(QStringLiteral("img/foto.JPG")));
+        // More than the file size limit below lets through.
+        const QString source = m_outside.filePath(QStringLiteral("foto.JPG"));
+        writeFile(source, QByteArray(1 << 20, 'n'));
+        ScriptedChooser chooser(source);
+        previewOn(1);
+        ScriptedBoxes boxes;
+        boxes.expect(vbYes).expect(vbOK);
+        bool ran = false;
+        whenShown<frmPriradObr>(m_scope.get(), [&](frmPriradObr &w) {
+            QTest::mouseClick(w.cmdHledat, Qt::LeftButton);
+            rlimit limit{};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+            const rlimit unlimited = limit;
+            if (cause == QLatin1String("gone")) {
+                QVERIFY(QFile::remove(source));
+            } else if (cause == QLatin1String("read-only")) {
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+            } else {
+                // The writing stops after 64 KiB, as on a disk that is full.
+                std::signal(SIGXFSZ, SIG_IGN);
+                limit.rlim_cur = 64 * 1024;
+                QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+            }
+            QTest::mouseClick(w.cmdUlozit, Qt::LeftButton);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+            std::signal(SIGXFSZ, SIG_DFL);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.img->property("Tag").toString(), QStringLiteral("foto.JPG"));
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+            ran = true;
+        });
+        chooseFromMenu(frmMain::Form().mnuKatalog, nullptr, frmMain::Form().mnuNahledAdd);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmPriradObr::Loaded() || !frmPriradObr::Loaded()->isVisible());
+        QCOMPARE(contents(m_folder->file(QStringLiteral("img/foto.JPG"))), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), files);
+        QCOMPARE(rows(11), QString());
+        QCOMPARE(rows(12), QStringLiteral("1 foto.JPG 2,5 mm, 2 plan.PDF Plán & mapa, 3 SCAN.GIF Sken"));
+        QCOMPARE(boxes.shown().size(), size_t(2));
+        QCOMPARE(boxes.shown()[1].title, title);
+        QCOMPARE(boxes.shown()[1].style, int(vbCritical));
+        QCOMPARE(boxes.shown()[1].text, text.arg(source, folder));
     }
 
     // Removing from the preview's menu: asked first; the gap closes and the file stays.
