@@ -1,12 +1,12 @@
 #include "gridreport.h"
 
 #include "VarnexEditUni.h"
+#include "cellfit.h"
 #include "libroutines.h"
 #include "printer.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -141,20 +141,11 @@ QString GridReport::FitText(const printer::Surface &surface, const QString &text
     return part.isEmpty() ? QString() : part + Mark;
 }
 
-bool GridReport::IsNumber(const QString &text)
-{
-    // The integer part grouped in threes by one separator throughout, or plain digits.
-    static const QRegularExpression number(QStringLiteral(
-        R"(^\s*[+-]?(?=[.,]?\d)(?:\d{1,3}([ \x{00a0}\x{202f}.,])\d{3}(?:\1\d{3})*|\d*)(?:[.,]\d+)?(?:[eE][+-]?\d+)?\s*$)"));
-    return number.match(text).hasMatch();
-}
-
 QString GridReport::FitCell(const printer::Surface &surface, const QString &text, double width)
 {
-    if (!IsNumber(text) || surface.TextWidth(text) <= width)
+    if (!flex::isShownNumber(text))
         return FitText(surface, text, width);
-    const double hash = surface.TextWidth(QStringLiteral("#"));
-    return hash > 0 ? QString(qsizetype(std::max(0.0, std::floor(width / hash))), QLatin1Char('#')) : QString();
+    return flex::fitNumber(text, width, [&surface](const QString &t) { return surface.TextWidth(t); });
 }
 
 void GridReport::Layout(printer::Surface &measure)

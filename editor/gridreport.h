@@ -95,11 +95,8 @@ public:
     static QString FitText(const printer::Surface &surface, const QString &text, double width);
     // A cell's text as it prints in a column of that width: a number that does not fit
     // is never cut to another value, it shows as "#" across the column, as in a
-    // spreadsheet; any other text as FitText gives it.
+    // spreadsheet and on the screen (flex::fitNumber); any other text as FitText gives it.
     static QString FitCell(const printer::Surface &surface, const QString &text, double width);
-    // The text is a number as a cell shows one: a sign, digits (grouped by blanks, or by
-    // "." or "," in threes), a decimal part after "." or ",", an exponent.
-    static bool IsNumber(const QString &text);
 
 private:
     enum class Align { Left, Centre, Right };

@@ -63,11 +63,13 @@ bool anotherInstanceRuns(const QString &programFile, bool restart)
     return !instanceLock->tryLock(0) && instanceLock->error() == QLockFile::LockFailedError;
 }
 
-// Where the catalog is missing, the fresh one shipped with the program takes its place.
+// Where the catalog is missing, the fresh one shipped with the program takes its place;
+// so it does of an empty file, which holds nothing and is what an SQLite tool leaves
+// behind when it opens a file that is not there.
 std::optional<int> ensureCatalog()
 {
     const QString catalog = AppPath + QStringLiteral("QIRData.mdb");
-    if (!Fso.FileExists(catalog)) {
+    if (!Fso.FileExists(catalog) || QFileInfo(catalog).size() == 0) {
         const QString fresh = AppPath + QStringLiteral("QIRData.upg");
         if (!Fso.FileExists(fresh))
             return endWith(PrelozText(QStringLiteral("50,Datový soubor QIRData.mdb nebyl nalezen. Aplikace bude ukončena.")),

@@ -104,7 +104,7 @@ void resultText(sqlite3_context *ctx, const QString &s)
 void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     // The engine calls like(pattern, text) for "text LIKE pattern".
-    if (argc < 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -248,8 +248,9 @@ int registerEngineRules(sqlite3 *db)
     using namespace detail;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     const int results[] = {
+        // "x LIKE p" alone: "x LIKE p ESCAPE e" stays standard SQL's, for other tools
+        // that share a connection with the extension (the program never sends it).
         sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr),
-        sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr),
         // Our format answers before SQLite's own printf-style format of the same name.
         sqlite3_create_function(db, "format", 2, flags, nullptr, formatFunction, nullptr, nullptr),
         sqlite3_create_function(db, "val", 1, flags, nullptr, valFunction, nullptr, nullptr),

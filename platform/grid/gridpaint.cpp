@@ -1,8 +1,10 @@
 // Merged cells and the drawing of every cell, for the view and the frozen bands alike.
 
+#include "cellfit.h"
 #include "gridstate.h"
 
 #include <QPaintEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 
@@ -137,10 +139,17 @@ void FlexGrid::State::paintCell(QPainter &p, int r, int c, int rLo, int rHi, int
         int flags = int(flex::alignmentFlags(code, numeric));
         flags |= wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine);
         const QRect area = whole.adjusted(3, 1, -3, -1);
-        const QString shown = text.toString();
-        // Centred text wider than its place keeps its start in view, not its middle.
-        if (!wordWrap && (flags & Qt::AlignHCenter) && p.fontMetrics().horizontalAdvance(shown) > area.width())
-            flags = (flags & ~int(Qt::AlignHCenter)) | int(Qt::AlignLeft);
+        QString shown = text.toString();
+        const QFontMetricsF metrics(font, p.device());
+        const auto measure = [&metrics](const QString &t) { return metrics.horizontalAdvance(t); };
+        if (measure(shown) > area.width()) {
+            // A number shows as its print does, never as a part of its digits; other text
+            // keeps its start in view, not its middle or its end.
+            if (flex::isShownNumber(shown))
+                shown = flex::fitNumber(shown, area.width(), measure);
+            else if (!wordWrap && (flags & (Qt::AlignHCenter | Qt::AlignRight)))
+                flags = (flags & ~int(Qt::AlignHCenter | Qt::AlignRight)) | int(Qt::AlignLeft);
+        }
         p.drawText(area, flags, shown);
     }
     p.restore();

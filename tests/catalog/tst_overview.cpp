@@ -8,6 +8,7 @@
 #include "common/globals.h"
 #include "frmTisk.h"
 #include "grid.h"
+#include "gridmodel.h"
 #include "catalogfixture.h"
 #include "menudriver.h"
 #include "pdftools.h"
@@ -19,10 +20,13 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -666,6 +670,36 @@ private Q_SLOTS:
         QVERIFY(w);
         QCOMPARE(overviewGrid(*w)->ColWidth(1), width);
         QCOMPARE(overviewGrid(*w)->ColWidth(2), 2000);
+    }
+
+    // A year column narrowed by the user until "1938" no longer fits shows "#" across the
+    // cell, as its print does, never a part of the digits that reads as another year.
+    void narrowedNumberShowsNoOtherNumber()
+    {
+        Db->Execute(QStringLiteral("insert into Sekce values (1, 'Knihy')"));
+        define({"1, 1, 'Pol1', 1, 0, 'Název', 'C', 'L'", "1, 2, 'Pol2', 1, 0, 'Rok', 'N', 'R'"});
+        insertBooks({"1, 'Krakatit', 1938, null, null, null, 1", "2, 'R.U.R.', 1920, null, null, null, 1"});
+        frmMain &main = frmMain::Form();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        for (QAction *item : main.mnuSekceX)
+            if (item->text() == QLatin1String("Knihy"))
+                testsupport::chooseFromMenu(main.mnuKatalog, main.mnuSekce, item);
+        QTRY_VERIFY(PrehledOtevren());
+        QVERIFY(overviewAnswered());
+        FlexGrid *grid = overviewGrid(*frmPrehled::Loaded())->grid();
+        QCOMPARE(grid->TextMatrix(1, 2), QStringLiteral("1938"));
+        QCOMPARE(shownInCell(grid, 1, 2), QStringLiteral("1938"));
+
+        // Narrowed by its header's border to a little more than "19".
+        const int width = grid->view()->visualRect(grid->model()->index(1, 2)).width();
+        const int narrow = qCeil(QFontMetricsF(grid->font()).horizontalAdvance(QStringLiteral("19"))) + 8;
+        dragHeaderBorder(grid, 2, narrow - width);
+        QVERIFY(grid->view()->visualRect(grid->model()->index(1, 2)).width() < width);
+        for (int row : {1, 2}) {
+            const QString seen = shownInCell(grid, row, 2);
+            QVERIFY2(!seen.isEmpty() && seen.count(QLatin1Char('#')) == seen.size(), qPrintable(seen));
+        }
     }
 
     // The grid's print command prints the records the overview shows, with the

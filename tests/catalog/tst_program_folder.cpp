@@ -281,9 +281,20 @@ private Q_SLOTS:
 
     // Started from a copy, the program finds its library and its fresh catalog there, and
     // its only question is the one for a catalog without sections.
+    // A copy of the folder starts on the fresh catalog where it has none, or only the
+    // empty file that an SQLite tool leaves behind when it opens a file that is not there.
+    void runsFromACopy_data()
+    {
+        QTest::addColumn<bool>("emptyFile");
+        QTest::newRow("no catalog") << false;
+        QTest::newRow("empty catalog file") << true;
+    }
     void runsFromACopy()
     {
+        QFETCH(bool, emptyFile);
         copyFolder();
+        if (emptyFile)
+            writeFile(m_folder + QStringLiteral("/QIRData.mdb"), QByteArray());
         const QString scriptPath = m_dir.filePath(QStringLiteral("fresh.txt"));
         const QString logPath = m_dir.filePath(QStringLiteral("fresh.log"));
         writeFile(scriptPath, QByteArray("ok\n"));
@@ -294,12 +305,13 @@ private Q_SLOTS:
         QVERIFY(oskal.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(logPath), 60000);
         QVERIFY2(!oskal.waitForFinished(1000), oskal.readAllStandardError().constData());
-        QVERIFY(QFile::exists(m_folder + QStringLiteral("/QIRData.mdb")));
+        QCOMPARE(QFileInfo(m_folder + QStringLiteral("/QIRData.mdb")).size(), QFileInfo(m_folder + QStringLiteral("/QIRData.upg")).size());
         QCOMPARE(readFile(logPath),
                  QStringLiteral("64|Zobrazení přehledu|Není navedena žádná sekce. Naveďte novou sekci a proveďte nastavení katalogu.\n"));
 
         // A second start of the same program is refused while the first runs.
         const QString secondLog = m_dir.filePath(QStringLiteral("second.log"));
+        QFile::remove(secondLog);
         QProcess second;
         second.setProcessEnvironment(environment(scriptPath, secondLog));
         second.start(m_folder + QStringLiteral("/Oskal"), {});

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void czechOrder();
     void sameAnswers_data();
     void sameAnswers();
+    void likeWithEscapeStaysSqlites_data();
+    void likeWithEscapeStaysSqlites();
 
 private:
     struct Run {
@@ -203,6 +205,38 @@ void TestSqliteShell::sameAnswers()
         QCOMPARE(r.lines.size(), expectedRows);
     else
         QVERIFY(!r.lines.isEmpty());
+}
+
+// "LIKE … ESCAPE" is standard SQL's, as DB Browser for SQLite's filter row sends it, in
+// the catalog and in any other database of the same connection; "LIKE" alone beside it
+// takes the program's patterns.
+void TestSqliteShell::likeWithEscapeStaysSqlites_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("catalog") << m_catalog;
+    QTest::newRow("another database") << QStringLiteral(":memory:");
+}
+
+void TestSqliteShell::likeWithEscapeStaysSqlites()
+{
+    QFETCH(QString, file);
+    const QString sql = QStringLiteral(
+        "SELECT ('a%c' LIKE 'a\\%c' ESCAPE '\\') || ('abc' LIKE 'a\\%c' ESCAPE '\\') || ('Xabcx' LIKE '%AB_x' ESCAPE '\\')"
+        " || ('a_c' LIKE 'a!_c' ESCAPE '!') || ('abc' LIKE 'a!_c' ESCAPE '!') || ('Chata' LIKE 'ch*') || ('Chata' LIKE 'ch%')"
+        " || ('a%c' LIKE 'a%c');");
+    const Run r = shell(file, sql);
+    QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors));
+    QCOMPARE(r.lines, QStringList{QStringLiteral("10110101")});
+    if (file != m_catalog)
+        return;
+    // The program's own connection answers alike.
+    QCOMPARE(program(sql), r.lines);
+    // The filter row's statement finds what SQLite's LIKE finds (case-blind in ASCII only).
+    const Run filter = shell(file, QStringLiteral(
+        "SELECT Inter FROM Katalog WHERE Pol1c LIKE '%abc%' ESCAPE '\\' ORDER BY Inter;"));
+    QVERIFY2(filter.errors.isEmpty(), qPrintable(filter.errors));
+    QCOMPARE(filter.lines, program(QStringLiteral("SELECT Inter FROM Katalog WHERE Pol1c LIKE '*abc*' ORDER BY Inter;")));
+    QCOMPARE(filter.lines, (QStringList{QStringLiteral("1008"), QStringLiteral("1009"), QStringLiteral("1010")}));
 }
 
 QTEST_GUILESS_MAIN(TestSqliteShell)

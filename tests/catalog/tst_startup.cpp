@@ -398,20 +398,26 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(catalog()));
     }
 
-    // QIRData.mdb a symbolic link into a shared folder that has no catalog yet: the fresh
-    // one goes where the link points and the link stays; where the shared folder is not
-    // there at all, the start ends with the reason and the link is left as it is.
+    // QIRData.mdb a symbolic link into a shared folder that has no catalog yet (or an
+    // empty file in its place): the fresh one goes where the link points and the link
+    // stays; where the shared folder is not there at all, the start ends with the reason
+    // and the link is left as it is.
     void freshCatalogThroughALink_data()
     {
         QTest::addColumn<bool>("folderThere");
-        QTest::newRow("shared folder without a catalog") << true;
-        QTest::newRow("shared folder missing") << false;
+        QTest::addColumn<bool>("emptyFile");
+        QTest::newRow("shared folder without a catalog") << true << false;
+        QTest::newRow("shared folder with an empty file") << true << true;
+        QTest::newRow("shared folder missing") << false << false;
     }
     void freshCatalogThroughALink()
     {
         QFETCH(bool, folderThere);
+        QFETCH(bool, emptyFile);
         QTemporaryDir shared;
         const QString target = shared.filePath(folderThere ? QStringLiteral("QIRData.mdb") : QStringLiteral("pryc/QIRData.mdb"));
+        if (emptyFile)
+            QVERIFY(QFile(target).open(QIODevice::WriteOnly));
         QVERIFY(QFile::link(target, catalog()));
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);  // no section yet, or the copy that cannot be made
@@ -421,6 +427,7 @@ private Q_SLOTS:
         if (folderThere) {
             QVERIFY(!end);
             QVERIFY(QFileInfo(target).isFile());
+            QCOMPARE(QFileInfo(target).size(), QFileInfo(m_folder->file(QStringLiteral("QIRData.upg"))).size());
             QCOMPARE(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"QIRData.mdb"});
         } else {
             QCOMPARE(end, std::optional<int>(1));

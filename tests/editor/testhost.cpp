@@ -16,6 +16,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QSignalBlocker>
+#include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTableView>
 #include <QTest>
 
@@ -160,6 +163,97 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 QPoint cellCentre(FlexGrid *grid, int row, int col)
 {
     return grid->view()->visualRect(grid->model()->index(row, col)).center();
+}
+
+namespace {
+
+// A paint device that keeps each text drawn on it, where it went and the clip it was
+// drawn in, all in the device's pixels; it draws nothing else.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Drawn {
+        QString text;
+        QFont font;
+        QPointF start;  // the left end of the base line
+        double scale;   // device pixels a unit of the font's measure
+        QRectF clip;
+    };
+
+    explicit TextRecorder(const QWidget *like) : m_like(like), m_engine(this) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QList<Drawn> &drawn() const { return m_drawn; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_like->width();
+        case PdmHeight: return m_like->height();
+        case PdmWidthMM: return m_like->widthMM();
+        case PdmHeightMM: return m_like->heightMM();
+        case PdmDpiX: return m_like->logicalDpiX();
+        case PdmDpiY: return m_like->logicalDpiY();
+        case PdmPhysicalDpiX: return m_like->physicalDpiX();
+        case PdmPhysicalDpiY: return m_like->physicalDpiY();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TextRecorder *device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            const QTransform to = painter()->deviceTransform();
+            const QRectF clip = painter()->hasClipping() ? to.mapRect(painter()->clipBoundingRect())
+                                                          : QRectF(QPointF(0, 0), QSizeF(m_device->width(), m_device->height()));
+            m_device->m_drawn.push_back({item.text(), item.font(), to.map(p), to.m11(), clip});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder *m_device;
+    };
+
+    const QWidget *m_like;
+    mutable Engine m_engine;
+    QList<Drawn> m_drawn;
+};
+
+}  // namespace
+
+QString shownInCell(FlexGrid *g, int row, int col)
+{
+    QTableView *view = g->view();
+    const QRect cell = view->visualRect(g->model()->index(row, col));
+    TextRecorder recorder(view->viewport());
+    view->viewport()->render(&recorder);
+    QString shown;
+    for (const TextRecorder::Drawn &d : recorder.drawn()) {
+        if (!d.clip.contains(QRectF(cell).center()))
+            continue;
+        const QFontMetricsF metrics(d.font);
+        const QRectF inside = d.clip.intersected(QRectF(cell)).adjusted(-0.5, 0, 0.5, 0);
+        for (qsizetype i = 0; i < d.text.size(); ++i) {
+            const double from = d.start.x() + metrics.horizontalAdvance(d.text.left(i)) * d.scale;
+            const double to = d.start.x() + metrics.horizontalAdvance(d.text.left(i + 1)) * d.scale;
+            if (from >= inside.left() && to <= inside.right())
+                shown += d.text.at(i);
+        }
+    }
+    return shown;
 }
 
 bool hasMark(FlexGrid *g, int r, int c)

@@ -72,6 +72,9 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The centre of a cell in the grid's view, where mouse events for it go.
 QPoint cellCentre(FlexGrid *grid, int row, int col);
+// What a reader sees of a data cell's text: the characters the view draws there that lie
+// wholly inside the cell, from a paint of the view as it stands.
+QString shownInCell(FlexGrid *grid, int row, int col);
 // A mouse click on a cell, header cells included, on the widget that shows it.
 void clickCell(FlexGrid *grid, int row, int col, Qt::MouseButton button = Qt::LeftButton);
 // Drags the right border of a column's header cell by `dx` pixels with the left button

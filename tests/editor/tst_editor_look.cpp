@@ -7,6 +7,8 @@
 #include "testhost.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
@@ -114,6 +116,43 @@ private Q_SLOTS:
         g->setColAlignment(3, flex::AlignLeftCenter);
         QCOMPARE(drawnCell(g, 1, 3), wideCentred);
         QVERIFY(drawnCell(g, 2, 3) != shortCentred);
+    }
+
+    // A number wider than its column is never shown as part of its digits: it shows "#"
+    // across the cell, as its print does, in every alignment; any other text wider than its
+    // column keeps its start in view, right-aligned too; what fits shows whole.
+    void textWiderThanItsColumn_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fitting");  // what decides the column's width
+        QTest::addColumn<QString>("shown");    // "#": only "#", else the start of the text
+
+        QTest::newRow("number, right-aligned") << 2 << "1938" << "19" << "#";
+        QTest::newRow("number, left-aligned") << 1 << "1938" << "19" << "#";
+        QTest::newRow("number, centred") << 3 << "1938" << "19" << "#";
+        QTest::newRow("grouped number with decimals") << 2 << "1 234 567,89" << "1 234" << "#";
+        QTest::newRow("negative number") << 2 << "-12,5" << "-1" << "#";
+        QTest::newRow("text, right-aligned") << 2 << "Jean le Rond d'Alembert" << "Jean le" << "Jean";
+        QTest::newRow("number and letters, right-aligned") << 2 << "1938 Praha" << "1938 P" << "1938";
+        QTest::newRow("number that fits, right-aligned") << 2 << "1938" << "1938 " << "1938";
+    }
+    void textWiderThanItsColumn()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, text);
+        QFETCH(QString, fitting);
+        QFETCH(QString, shown);
+        open(2);
+        e->TMatrix(1, col, text);
+        const int pixels = qCeil(QFontMetricsF(g->font()).horizontalAdvance(fitting)) + 8;
+        e->ColWidth(col, sys::toTwips(pixels));
+        const QString seen = shownInCell(g, 1, col);
+        if (shown == QLatin1String("#")) {
+            QVERIFY2(!seen.isEmpty() && seen.count(QLatin1Char('#')) == seen.size(), qPrintable(seen));
+        } else {
+            QVERIFY2(seen.startsWith(shown) && text.startsWith(seen), qPrintable(seen));
+        }
     }
 
     // The editors write in the grid's letters: the code-list box and the text editor alike.
