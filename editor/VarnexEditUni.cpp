@@ -351,6 +351,11 @@ QString VarnexEditUni::HostCaption() const
     return host ? host->windowTitle() : QString();
 }
 
+QString VarnexEditUni::PrintName() const
+{
+    return m_PrintName.isEmpty() ? HostCaption() : m_PrintName;
+}
+
 qint32 VarnexEditUni::LiveRows() const
 {
     // Counted by the grid as heights change: the counter asks on every redraw.

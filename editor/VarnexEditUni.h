@@ -208,6 +208,10 @@ public:
     bool LiveRow(const qint32 &pRow) const;
     // The caption of the window the control sits on.
     QString HostCaption() const;
+    // The name of the listing's print job, as the print queue lists it and as a PDF
+    // file's title: the host's caption unless the host names the job.
+    QString PrintName() const;
+    void PrintName(const QString &value) { m_PrintName = value; }
     // The check mark shown in checked cells of type Z columns (picture 1 of iml).
     static QPixmap CheckMark();
     // The record counter's caption for n rows shown of t records.
@@ -373,6 +377,7 @@ private:
     QString m_UserName;
     QString m_Where;
     QString m_WhereRep;
+    QString m_PrintName;
     // The sorts, with the remembered sort column and direction.
     std::unique_ptr<tabulix::GridSorter> m_sorter;
     // the cell under the mouse at the last press, on which the popup menus act

@@ -68,10 +68,6 @@ void frmTisk::Tisk(VarnexEditUni *grid)
     exec();
 }
 
-std::unique_ptr<printer::Printer> frmTisk::currentPrinter(const QString &name, const QString &pdfFile) const
-{
-    return TiskarnaStranky(name, pdfFile);
-}
 
 void frmTisk::reportPrinterError(const VbError &e)
 {
@@ -122,7 +118,7 @@ bool frmTisk::RenderPreview()
     WaitCursor wait;
     m_report.reset();
     m_stranka = 0;
-    m_printer = currentPrinter(m_volba.printerName, QString());
+    m_printer = TiskarnaVolby(m_volba);
     bool shown = preparePrinter(*m_printer);
     m_scaleWidth = m_printer->ScaleWidth();
     m_scaleHeight = m_printer->ScaleHeight();
@@ -193,9 +189,10 @@ void frmTisk::PrintJob()
     if (!Tabulka)
         return;
     WaitCursor wait;
-    std::unique_ptr<printer::Printer> job = currentPrinter(m_volba.printerName, m_volba.pdfFile);
+    std::unique_ptr<printer::Printer> job = TiskarnaVolby(m_volba);
     if (!preparePrinter(*job))
         return;
+    job->DocName(Tabulka->PrintName());
     try {
         const std::unique_ptr<GridReport> report = layOut(*job);
         if (!report) {
@@ -214,8 +211,16 @@ void frmTisk::PrintJob()
 
 void frmTisk::cmdTisk_Click()
 {
-    if (ChoosePrinter())
-        PrintJob();
+    if (!ChoosePrinter())
+        return;
+    // Other paper, another orientation or a printer with other margins chosen in the
+    // dialog: the listing is laid out again, so that the preview shows what prints; one
+    // the user then declines for its columns past the paper's edge does not print.
+    const std::unique_ptr<printer::Printer> job = TiskarnaVolby(m_volba);
+    job->Orientation(Orientace == 1 ? printer::vbPRORPortrait : printer::vbPRORLandscape);
+    if ((job->ScaleWidth() != m_scaleWidth || job->ScaleHeight() != m_scaleHeight) && !RenderPreview())
+        return;
+    PrintJob();
 }
 
 }  // namespace tabulix

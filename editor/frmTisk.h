@@ -68,9 +68,6 @@ private:
     void showPage();
     void cmdNastav_Click();
     void cmdTisk_Click();
-    // The printer the pages are laid out for: the one chosen last in this window, else
-    // the default printer, else an A4 PDF page when no printer is installed.
-    std::unique_ptr<printer::Printer> currentPrinter(const QString &name, const QString &pdfFile) const;
     // Sets the orientation; false after telling the user why it failed.
     bool preparePrinter(printer::Printer &p);
     // Message 337 for a printer that cannot start a job, else message 95 with the reason.

@@ -141,6 +141,23 @@ QString GridReport::FitText(const printer::Surface &surface, const QString &text
     return part.isEmpty() ? QString() : part + Mark;
 }
 
+QString GridReport::FitHead(const printer::Surface &surface, const QString &text, double width)
+{
+    const QString fitted = FitText(surface, text, width);
+    const QString head = text.trimmed();
+    if (!fitted.isEmpty() || head.isEmpty())
+        return fitted;
+    const auto after = [&](qsizetype i) { return i + (head[i].isHighSurrogate() && i + 1 < head.size() ? 2 : 1); };
+    qsizetype length = after(0);
+    for (qsizetype next = length; next < head.size();) {
+        next = after(next);
+        if (surface.TextWidth(head.left(next)) > width)
+            break;
+        length = next;
+    }
+    return cut(head, length);
+}
+
 QString GridReport::FitCell(const printer::Surface &surface, const QString &text, double width)
 {
     if (!flex::isShownNumber(text))
@@ -279,7 +296,7 @@ void GridReport::RenderPage(printer::Surface &s, int page) const
 
 void GridReport::cell(printer::Surface &s, const Column &c, double y, const QString &text, bool head) const
 {
-    const QString shown = head ? FitText(s, text, c.width) : FitCell(s, text, c.width);
+    const QString shown = head ? FitHead(s, text, c.width) : FitCell(s, text, c.width);
     const double free = c.align == Align::Left ? 0 : c.width - s.TextWidth(shown);
     s.CurrentX = c.x + (c.align == Align::Centre ? std::floor(free / 2) : free);
     s.CurrentY = y;

@@ -93,6 +93,11 @@ public:
     // fits, else cut so that the text and ".." leave the width of ".." free before the
     // column's end, or "" when nothing fits.
     static QString FitText(const printer::Surface &surface, const QString &text, double width);
+    // A column's heading as it prints in a column of that width: as FitText gives it,
+    // but never dropped: where not even a letter and ".." fit, as many of its first
+    // letters as the width holds, and at least the first, so that a narrowed column
+    // still says what its values are.
+    static QString FitHead(const printer::Surface &surface, const QString &text, double width);
     // A cell's text as it prints in a column of that width: a number that does not fit
     // is never cut to another value, it shows as "#" across the column, as in a
     // spreadsheet and on the screen (flex::fitNumber); any other text as FitText gives it.

@@ -9,6 +9,13 @@
 #include <algorithm>
 #include <optional>
 
+std::unique_ptr<printer::Printer> TiskarnaVolby(const VolbaTiskarny &volba)
+{
+    std::unique_ptr<printer::Printer> p = TiskarnaStranky(volba.printerName, volba.pdfFile);
+    p->Paper(volba.papir);
+    return p;
+}
+
 bool ZvolTiskarnu(QWidget *parent, VolbaTiskarny &volba, qint32 &orientace, int pageCount)
 {
     volba.puvodniTiskarna = VychoziTiskarna();
@@ -20,6 +27,7 @@ bool ZvolTiskarnu(QWidget *parent, VolbaTiskarny &volba, qint32 &orientace, int 
     request.from = std::max(1, volba.od);
     request.to = volba.doStrany > 0 ? std::min(32767, volba.doStrany) : request.pageCount;
     request.orientation = orientace;
+    request.paper = TiskarnaVolby(volba)->Paper();
     const std::optional<printer::PrintChoice> choice = printer::ChoosePrint(parent, request);
     if (!choice) {
         if (!volba.puvodniTiskarna.isEmpty())
@@ -33,6 +41,8 @@ bool ZvolTiskarnu(QWidget *parent, VolbaTiskarny &volba, qint32 &orientace, int 
     volba.od = std::clamp(std::min(choice->from, choice->to), 0, 32767);
     volba.doStrany = std::clamp(std::max(choice->from, choice->to), 0, 32767);
     volba.copies = std::max(1, choice->copies);
+    if (choice->paper.isValid())
+        volba.papir = choice->paper;
     orientace = choice->orientation == 2 ? 2 : 1;
     return true;
 }

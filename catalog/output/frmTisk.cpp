@@ -124,10 +124,16 @@ void frmTisk::NovyNahled()
     m_pages.clear();
     m_seznam.reset();
     Stranka = 0;
-    const std::unique_ptr<printer::Printer> page = TiskarnaStranky(m_volba.printerName, QString());
-    page->Orientation(Orientace == 2 ? printer::vbPRORLandscape : printer::vbPRORPortrait);
+    const std::unique_ptr<printer::Printer> page = TiskarnaTisku();
     m_scaleWidth = page->ScaleWidth();
     m_scaleHeight = page->ScaleHeight();
+}
+
+std::unique_ptr<printer::Printer> frmTisk::TiskarnaTisku() const
+{
+    std::unique_ptr<printer::Printer> p = TiskarnaVolby(m_volba);
+    p->Orientation(Orientace == 2 ? printer::vbPRORLandscape : printer::vbPRORPortrait);
+    return p;
 }
 
 printer::Surface &frmTisk::StrankaNahledu(int i)
@@ -257,6 +263,13 @@ void frmTisk::cmdNastav_Click()
     Prekresli();
 }
 
+QString frmTisk::JmenoUlohy() const
+{
+    // A record is known by its title, the overview's first column; a list by its heading.
+    const QString jmeno = (Rezim == 2 ? m_detail.Hodnoty.value(0) : Nadpis).simplified();
+    return jmeno.isEmpty() ? Nadpis.simplified() : jmeno;
+}
+
 bool frmTisk::VyberTiskarnu()
 {
     return ZvolTiskarnu(this, m_volba, Orientace, PageCount());
@@ -271,9 +284,9 @@ bool frmTisk::Tiskni(const std::function<bool(const Stranky &)> &kresli)
     const int copiesPerJob = pdf ? m_volba.copies : 1;
     bool ok = true;
     for (int job = 0; job < jobs && ok; ++job) {
-        const std::unique_ptr<printer::Printer> p = TiskarnaStranky(m_volba.printerName, m_volba.pdfFile);
-        p->Orientation(Orientace == 2 ? printer::vbPRORLandscape : printer::vbPRORPortrait);
+        const std::unique_ptr<printer::Printer> p = TiskarnaTisku();
         p->FontSize(Pismo);
+        p->DocName(JmenoUlohy());
         // Pages outside the chosen range are drawn where nothing comes of them.
         printer::PagePicture mimo(p->ScaleWidth(), p->ScaleHeight(), 0, 0, 1000);
         try {
@@ -311,6 +324,14 @@ void frmTisk::cmdTisk_Click()
 {
     if (!VyberTiskarnu())
         return;
+    // Other paper, another orientation or a printer with other margins chosen in the
+    // dialog: the pages are laid out again, so that the preview shows what prints. A
+    // list the user then declines for its columns past the paper's edge does not print.
+    if (const auto p = TiskarnaTisku(); p->ScaleWidth() != m_scaleWidth || p->ScaleHeight() != m_scaleHeight) {
+        Prekresli();
+        if (Rezim == 1 && !m_seznam)
+            return;
+    }
     // Every copy starts at the first page, whatever page the preview shows.
     if (Rezim == 1)
         Tiskni([this](const Stranky &stranka) { return KresliSeznam(stranka); });

@@ -75,8 +75,11 @@ private:
     void showPage();
 
     // A new preview: the pages of the last one go, and the pages take the size of
-    // the page the printer prints.
+    // the page the job prints (TiskarnaTisku).
     void NovyNahled();
+    // The printer of the window's choice, turned to the orientation: the preview's pages
+    // take its size and the job prints on it.
+    std::unique_ptr<printer::Printer> TiskarnaTisku() const;
     // The surface of preview page i, made when first asked for.
     printer::Surface &StrankaNahledu(int i);
     // The first page of a new drawing shown.
@@ -93,6 +96,8 @@ private:
     // reported.
     bool KresliDetail(const Stranky &stranka);
 
+    // The name of the print job, as the print queue lists it and as a PDF file's title.
+    QString JmenoUlohy() const;
     // The printer dialog; true when the user chose where to print.
     bool VyberTiskarnu();
     // Runs `kresli` for each copy chosen in the printer dialog, each copy a job of its

@@ -55,6 +55,11 @@ frmPrehled::frmPrehled()
     connect(VEdit, &VarnexEditUni::DefaultHeaderEvent, this,
             [this](ColumnTable &defaults) { reportErrors([&] { VEdit_DefaultHeader(defaults); }); });
     connect(VEdit, &VarnexEditUni::ChangeHeader, this, [this] { reportErrors([this] { VEdit_ChangeHeader(); }); });
+    // The grid's print job is named by the section it lists and the window.
+    connect(VEdit, &VarnexEditUni::TiskEvent, this, [this](bool &) {
+        const QString sekce = Prehled().NazevSekce().trimmed();
+        VEdit->PrintName(sekce.isEmpty() ? windowTitle() : sekce + QStringLiteral(" - ") + windowTitle());
+    });
 
     QFont arial(QStringLiteral("Arial"));
     lblPopis = new QLabel(QStringLiteral("222,Popis"), this);

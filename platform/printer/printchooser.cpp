@@ -22,6 +22,9 @@ std::optional<PrintChoice> printDialog(QWidget *parent, const PrintRequest &requ
     } else if (!request.printer.isEmpty()) {
         printer.setPrinterName(request.printer);
     }
+    // The paper the preview shows is the one proposed.
+    if (request.paper.isValid())
+        printer.setPageSize(request.paper);
     printer.setPageOrientation(request.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -42,6 +45,7 @@ std::optional<PrintChoice> printDialog(QWidget *parent, const PrintRequest &requ
     choice.to = printer.toPage();
     choice.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
     choice.copies = std::max(1, printer.copyCount());
+    choice.paper = printer.pageLayout().pageSize();
     return choice;
 }
 

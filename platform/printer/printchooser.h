@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -23,9 +24,11 @@ struct PrintRequest {
     int to = 1;
     int orientation = 1;
     int pageCount = 1;
+    QPageSize paper;  // the paper the pages are laid out on; none: the printer's own
 };
 
-// What the user chose: a printer of the list, or a PDF file; all pages or a range.
+// What the user chose: a printer of the list, or a PDF file; all pages or a range; the
+// paper.
 struct PrintChoice {
     QString printer;
     QString pdfFile;  // not empty: the job goes into this PDF file
@@ -34,6 +37,7 @@ struct PrintChoice {
     int to = 1;
     int orientation = 1;
     int copies = 1;
+    QPageSize paper;  // none: the printer's own
 };
 
 using PrintChooser = std::function<std::optional<PrintChoice>(QWidget *parent, const PrintRequest &request)>;

@@ -284,6 +284,29 @@ void Printer::setOutputFileName(const QString &fileName)
     m_printer->setOutputFileName(fileName);
 }
 
+QString Printer::DocName() const
+{
+    return m_printer->docName();
+}
+
+void Printer::DocName(const QString &name)
+{
+    m_printer->setDocName(name);
+}
+
+QPageSize Printer::Paper() const
+{
+    return m_printer->pageLayout().pageSize();
+}
+
+void Printer::Paper(const QPageSize &paper)
+{
+    if (!paper.isValid() || (m_painter && m_painter->isActive()))
+        return;
+    m_printer->setPageSize(paper);
+    updateScale();
+}
+
 int Printer::Orientation() const
 {
     return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? vbPRORLandscape : vbPRORPortrait;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
 #include <QString>
 #include <QStringList>
@@ -160,6 +161,15 @@ public:
     bool isPdf() const;
     QString outputFileName() const;
     void setOutputFileName(const QString &fileName);
+    // The job's name, as the print queue lists it and as a PDF file's title; takes effect
+    // for the next document.
+    QString DocName() const;
+    void DocName(const QString &name);
+
+    // The paper: the printer's own until another is set, A4 for a PDF file. Takes effect
+    // for the next document (the printable area changes with it).
+    QPageSize Paper() const;
+    void Paper(const QPageSize &paper);
 
     int Orientation() const;
     // Takes effect for the next document (the printable area changes with it).

@@ -24,6 +24,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -495,7 +496,8 @@ private Q_SLOTS:
     }
 
     // Without an installed printer the print button opens the print dialog all the same,
-    // with a PDF file as its target: its page range and copies hold as for a printer.
+    // with a PDF file as its target: its page range and copies hold as for a printer. The
+    // job is named by the record's title.
     void printDialogWithoutAPrinter()
     {
         if (!pdftools::available())
@@ -510,11 +512,42 @@ private Q_SLOTS:
         });
         verifyChoicesOfAPrinter(seen, printer::Printers());
         QCOMPARE(pdftools::pageCount(pdf), 2);
+        QCOMPARE(pdftools::info(pdf, QStringLiteral("Title")), QStringLiteral("Fotka"));
         for (int p = 1; p <= 2; ++p) {
             const QString text = pdftools::pageText(pdf, p);
             QVERIFY(!text.contains(QStringLiteral("Název")));
             QVERIFY(text.contains(QStringLiteral("Řádek 90 poznámky")));
         }
+    }
+
+    // The paper chosen in the print dialog is the print's and the preview's: the dialog
+    // proposes the preview's, and the page is laid out again on the one chosen.
+    void paperChosenInTheDialog()
+    {
+        if (!printer::Printers().isEmpty())
+            QSKIP("a printer is installed here: the first preview is on its paper");
+        addRecord(QString());
+        const QString pdf = m_folder->file(QStringLiteral("letter.pdf"));
+        // The page picture of a PDF page of that paper, a quarter inch unprinted all round.
+        const auto pageWidth = [](QPageSize::PageSizeId id) {
+            const double printable = (QPageSize(id).size(QPageSize::Millimeter).width() - 12.7) / 25.4 * 1440;
+            return qRound((qRound(printable) + 30) / 15.0);
+        };
+        PrintDialogSeen seen;
+        int before = 0, after = 0;
+        openDetail(20, 1, [&](frmTisk &w) {
+            before = w.PageImage(0).width();
+            whenPrintDialogOpens({pdf, 0, 0, 1, false, QStringLiteral("Letter")}, seen);
+            QTest::mouseClick(w.cmdTisk, Qt::LeftButton);
+            after = w.PageImage(0).width();
+        });
+        QVERIFY2(seen.paper.startsWith(QStringLiteral("A4")), qPrintable(seen.paper));
+        QCOMPARE(before, pageWidth(QPageSize::A4));
+        QCOMPARE(after, pageWidth(QPageSize::Letter));
+        const QString size = pdftools::info(pdf, QStringLiteral("Page size"));
+        if (size.isNull())
+            QSKIP("poppler-utils (pdfinfo) missing");
+        QVERIFY2(size.contains(QStringLiteral("letter")), qPrintable(size));
     }
 
     // Cancelling the printer dialog prints nothing and keeps the default printer.

@@ -176,7 +176,7 @@ private Q_SLOTS:
     }
 
     // Printed while the preview shows its last page, the list starts on paper at page 1
-    // with the heading. Every row once, in order; the heading on the first page only;
+    // with the heading, and the job carries the heading as its name. Every row once, in order; the heading on the first page only;
     // brand, column heads, footer with the page number and the date on every page; the
     // count on the last.
     void pagesOnPaper()
@@ -194,6 +194,9 @@ private Q_SLOTS:
             QCOMPARE(w.lbl->text(), QStringLiteral("%1/%1").arg(pages));
         });
         QCOMPARE(pdftools::pageCount(pdf()), pages);
+        // The job is named by its heading.
+        if (const QString title = pdftools::info(pdf(), QStringLiteral("Title")); !title.isNull())
+            QCOMPARE(title, Nadpis);
         if (!qEnvironmentVariableIsEmpty("OSKAL_KEEP_PAGES"))
             QFile::copy(pdf(), qEnvironmentVariable("OSKAL_KEEP_PAGES") + QStringLiteral("/seznam.pdf"));
         if (!pdftools::available())

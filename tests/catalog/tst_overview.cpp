@@ -13,6 +13,7 @@
 #include "menudriver.h"
 #include "pdftools.h"
 #include "printchooser.h"
+#include "system.h"
 #include "testhost.h"
 #include "testsupport.h"
 #include "data/currentoverview.h"
@@ -151,6 +152,45 @@ class TestOverview : public QObject
             keys << overviewGrid(w)->TMatrix(r, 0);
         keys.sort();
         return keys;
+    }
+
+    // The overview of section "Knihy" opened from the main window's menu, loaded.
+    static frmPrehled *startOverview()
+    {
+        frmMain &main = frmMain::Form();
+        main.show();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&main)); }();
+        for (QAction *item : main.mnuSekceX)
+            if (item->text() == QLatin1String("Knihy"))
+                testsupport::chooseFromMenu(main.mnuKatalog, main.mnuSekce, item);
+        [&] { QTRY_VERIFY(PrehledOtevren()); }();
+        [&] { QVERIFY(overviewAnswered()); }();
+        return frmPrehled::Loaded();
+    }
+
+    // The grid's print command from its menu, printed into the PDF file from the preview,
+    // which is closed then; returns the preview's caption.
+    static QString printFromTheGridMenu(frmPrehled &w, const QString &file)
+    {
+        printer::setPrintChooser([&](QWidget *, const printer::PrintRequest &) {
+            printer::PrintChoice choice;
+            choice.pdfFile = file;
+            return std::optional<printer::PrintChoice>(choice);
+        });
+        const auto restore = qScopeGuard([] { printer::setPrintChooser({}); });
+        QString title;
+        whenPopupOpens([&](QMenu *menu) {
+            whenDialogOpens([&](QDialog *d) {
+                auto *preview = qobject_cast<tabulix::frmTisk *>(d);
+                QVERIFY(preview);
+                title = preview->windowTitle();
+                QTest::mouseClick(preview->cmdTisk, Qt::LeftButton);
+                QTest::mouseClick(preview->cmdKonec, Qt::LeftButton);
+            });
+            chooseFromOpenMenu(menu, QStringLiteral("mnuTisk"));
+        });
+        clickCell(overviewGrid(w)->grid(), 0, 1, Qt::RightButton);
+        return title;
     }
 
     // The overview of section 1 in the shown main window.
@@ -640,17 +680,6 @@ private Q_SLOTS:
     void columnSizedByDragKeepsItsWidth()
     {
         namesSection();
-        const auto startOverview = [] {
-            frmMain &main = frmMain::Form();
-            main.show();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(&main)); }();
-            for (QAction *item : main.mnuSekceX)
-                if (item->text() == QLatin1String("Knihy"))
-                    testsupport::chooseFromMenu(main.mnuKatalog, main.mnuSekce, item);
-            [&] { QTRY_VERIFY(PrehledOtevren()); }();
-            [&] { QVERIFY(overviewAnswered()); }();
-            return frmPrehled::Loaded();
-        };
         frmPrehled *w = startOverview();
         QVERIFY(w);
         QCOMPARE(overviewGrid(*w)->ColWidth(1), 2000);
@@ -703,39 +732,49 @@ private Q_SLOTS:
     }
 
     // The grid's print command prints the records the overview shows, with the
-    // overview's caption as heading.
+    // overview's caption as heading; the job is named by the section and the window.
     void printsTheRecordsShown()
     {
         testsupport::ScriptedBoxes boxes;
-        frmPrehled &w = showNames();
+        namesSection();
+        frmPrehled *opened = startOverview();
+        QVERIFY(opened);
+        frmPrehled &w = *opened;
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("prehled.pdf"));
-        printer::setPrintChooser([&](QWidget *, const printer::PrintRequest &) {
-            printer::PrintChoice choice;
-            choice.pdfFile = file;
-            return std::optional<printer::PrintChoice>(choice);
-        });
-        const auto restore = qScopeGuard([] { printer::setPrintChooser({}); });
-        QString title;
-        whenPopupOpens([&](QMenu *menu) {
-            whenDialogOpens([&](QDialog *d) {
-                auto *preview = qobject_cast<tabulix::frmTisk *>(d);
-                QVERIFY(preview);
-                title = preview->windowTitle();
-                QTest::mouseClick(preview->cmdTisk, Qt::LeftButton);
-                QTest::mouseClick(preview->cmdKonec, Qt::LeftButton);
-            });
-            chooseFromOpenMenu(menu, QStringLiteral("mnuTisk"));
-        });
-        clickCell(overviewGrid(w)->grid(), 0, 1, Qt::RightButton);
-        QCOMPARE(title, w.windowTitle() + QStringLiteral(" - náhled"));
+        QCOMPARE(printFromTheGridMenu(w, file), w.windowTitle() + QStringLiteral(" - náhled"));
         QCOMPARE(pdftools::pageCount(file), 1);
         if (!pdftools::available())
             QSKIP("poppler-utils (pdftotext) missing");
+        // The section as the main window shows the current one, and the window's caption.
+        QCOMPARE(pdftools::info(file, QStringLiteral("Title")), QStringLiteral("KNIHY - Přehled"));
         const QString text = pdftools::pageText(file, 1);
         QVERIFY2(text.contains(QStringLiteral("Vytištěno záznamů: 5")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("O'Brien")));
         QVERIFY(!text.contains(QStringLiteral("zzz")));
+    }
+
+    // A number column narrowed by its header's border until its values print as "#"
+    // keeps its heading on paper, shortened to the column, between its neighbours'.
+    void narrowedColumnKeepsItsHeading()
+    {
+        testsupport::ScriptedBoxes boxes;
+        namesSection();
+        frmPrehled *w = startOverview();
+        QVERIFY(w);
+        const int column = 2;
+        QCOMPARE(overviewGrid(*w)->TMatrix(0, column), QStringLiteral("Cena"));
+        dragHeaderBorder(overviewGrid(*w)->grid(), column, 20 - sys::toPixels(overviewGrid(*w)->ColWidth(column)));
+        QVERIFY2(overviewGrid(*w)->ColWidth(column) < 400, qPrintable(QString::number(overviewGrid(*w)->ColWidth(column))));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("uzky.pdf"));
+        printFromTheGridMenu(*w, file);
+        if (!pdftools::available())
+            QSKIP("poppler-utils (pdftotext) missing");
+        const QString text = pdftools::pageText(file, 1);
+        QVERIFY2(text.contains(QStringLiteral("##")), qPrintable(text));
+        const QString heads = text.split(QLatin1Char('\n')).filter(QStringLiteral("Název")).value(0);
+        QVERIFY2(heads.contains(QRegularExpression(QStringLiteral("Název +Ce?\\.{0,2} +Vydáno"))), qPrintable(text));
     }
 };
 

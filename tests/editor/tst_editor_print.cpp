@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPageSize>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -107,6 +108,13 @@ class TestEditorPrint : public QObject
         m_choice->to = to;
         m_choice->orientation = f.Orientace;
         click(f.cmdTisk);
+    }
+
+    // The listing's font at 10 points.
+    static void reportFont(printer::Surface &s)
+    {
+        s.FontName(QString::fromLatin1(tabulix::GridReport::FontName));
+        s.FontSize(10);
     }
 
     // Rows of the page picture between the last place a row may reach and the footer.
@@ -606,7 +614,7 @@ private Q_SLOTS:
 
     // Without an installed printer the print button opens the print dialog all the same,
     // with a PDF file as its target: the page range and the copies hold as for a printer,
-    // the copies following one another in the file.
+    // the copies following one another in the file; the job carries the window's name.
     void printDialogWithoutAPrinter()
     {
         printer::setPrintChooser({});
@@ -623,10 +631,78 @@ private Q_SLOTS:
         QCOMPARE(pdftools::pageCount(pdf()), 4);
         if (!pdftools::available())
             QSKIP("poppler-utils (pdftotext) missing");
+        // The job is named as the window whose grid it lists.
+        QCOMPARE(pdftools::info(pdf(), QStringLiteral("Title")), QStringLiteral("Sklad"));
         for (int p = 1; p <= 4; ++p) {
             const QString footer = QStringLiteral("\\bStrana +%1\\b").arg(p % 2 == 1 ? 2 : 3);
             QVERIFY2(pdftools::pageText(pdf(), p).contains(QRegularExpression(footer)), qPrintable(QString::number(p)));
         }
+    }
+
+    // The preview and the print share the paper, the one chosen in the print dialog: a
+    // listing that fits a Letter page but not an A4 one is laid out again for each, the
+    // dialog proposing the paper the preview shows. On A4 the price's column is past the
+    // edge, asked about once for the print, and shows "#" in the preview as on paper; on
+    // Letter it prints whole.
+    void previewAndPrintShareThePaper()
+    {
+        if (!printer::Printers().isEmpty())
+            QSKIP("a printer is installed here: the first preview is on its paper");
+        printer::setPrintChooser({});
+        m_host = std::make_unique<TestHost>();
+        m_host->setWindowTitle(QStringLiteral("Sklad"));
+        m_host->defineColumns(2);
+        e = m_host->VEdit;
+        const QString price = QStringLiteral("1234567890");
+        m_host->fill({joinRow({QStringLiteral("1"), QStringLiteral("Zboží"), price, QStringLiteral("01.02.2024"),
+                               QStringLiteral("A"), QStringLiteral("X")})},
+                     1);
+        QVERIFY(m_host->showActive());
+        // Name and price end 11300 twips from the left: inside Letter's printable width
+        // (8 inches, 11520), past A4's (about 11186).
+        e->ColWidth(1, 10000);
+        e->ColWidth(3, 0);
+        e->ColWidth(4, 0);
+        // The page picture of a PDF page of that paper, a quarter inch unprinted all round.
+        const auto pageWidth = [](QPageSize::PageSizeId id) {
+            const double printable = (QPageSize(id).size(QPageSize::Millimeter).width() - 12.7) / 25.4 * 1440;
+            return qRound((qRound(printable) + 30) / 15.0);
+        };
+        QVERIFY(pageWidth(QPageSize::Letter) > pageWidth(QPageSize::A4));
+        testsupport::PrintDialogSeen onLetter, onA4;
+        QString paperA, paperB, textA, textB;
+        QImage shownOnA4;
+        m_boxes.expect(vbYes);
+        preview([&](frmTisk &f) {
+            QCOMPARE(m_boxes.shown().size(), size_t(1));
+            QCOMPARE(f.pic->width(), pageWidth(QPageSize::A4));
+            shownOnA4 = f.PageImage();
+            testsupport::whenPrintDialogOpens({pdf(), 0, 0, 1, false, QStringLiteral("Letter")}, onLetter);
+            click(f.cmdTisk);
+            QVERIFY(onLetter.shown);
+            QCOMPARE(f.pic->width(), pageWidth(QPageSize::Letter));
+            paperA = pdftools::info(pdf(), QStringLiteral("Page size"));
+            textA = pdftools::pageText(pdf(), 1);
+            QFile::remove(pdf());
+            testsupport::whenPrintDialogOpens({pdf(), 0, 0, 1, false, QStringLiteral("A4")}, onA4);
+            click(f.cmdTisk);
+            QVERIFY(onA4.shown);
+            QCOMPARE(f.pic->width(), pageWidth(QPageSize::A4));
+            QVERIFY(f.PageImage() == shownOnA4);
+            paperB = pdftools::info(pdf(), QStringLiteral("Page size"));
+            textB = pdftools::pageText(pdf(), 1);
+        });
+        QVERIFY2(onLetter.paper.startsWith(QStringLiteral("A4")), qPrintable(onLetter.paper));
+        QVERIFY2(onA4.paper.startsWith(QStringLiteral("Letter")), qPrintable(onA4.paper));
+        QCOMPARE(m_boxes.shown().size(), size_t(1));
+        QCOMPARE(m_boxes.shown()[0].text, QStringLiteral("Šířka sestavy přesahuje formát papíru.\nPoložky 'Cena' jsou "
+                                                         "mimo tisknutelnou plochu.\n\nPokračovat v tisku ?"));
+        if (paperA.isNull() || !pdftools::available())
+            QSKIP("poppler-utils (pdfinfo, pdftotext) missing");
+        QVERIFY2(paperA.contains(QStringLiteral("letter")), qPrintable(paperA));
+        QVERIFY2(paperB.contains(QStringLiteral("A4")), qPrintable(paperB));
+        QVERIFY2(textA.contains(price) && !textA.contains(QStringLiteral("##")), qPrintable(textA));
+        QVERIFY2(textB.contains(QStringLiteral("#####")) && !textB.contains(price), qPrintable(textB));
     }
 
     // A printer chosen for a job is that job's: the default stays. One that cannot
@@ -665,6 +741,32 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(pdf()));
     }
 
+    // A heading is shortened as a cell is while its first letter and ".." fit; in a
+    // narrower column it keeps the letters the width holds, and always the first.
+    void fitHead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("fits") << QStringLiteral("Rok") << 2000 << QStringLiteral("Rok");
+        QTest::newRow("cut with the mark") << QStringLiteral("Poznámka") << 800 << QStringLiteral("Pozn..");
+        QTest::newRow("letters without the mark") << QStringLiteral("Rok") << 300 << QStringLiteral("Ro");
+        QTest::newRow("blank inside") << QStringLiteral("A bc") << 240 << QStringLiteral("A");
+        QTest::newRow("the first letter at least") << QStringLiteral("Rok") << 40 << QStringLiteral("R");
+        QTest::newRow("a letter outside the basic plane") << QStringLiteral("\U0001D400bc") << 10 << QStringLiteral("\U0001D400");
+        QTest::newRow("blank heading") << QStringLiteral("   ") << 10 << QString();
+    }
+    void fitHead()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QString, result);
+        printer::PagePicture s(10000, 10000, 0, 0);
+        reportFont(s);
+        s.FontBold(true);
+        QCOMPARE(tabulix::GridReport::FitHead(s, text, width), result);
+    }
+
     void fitText_data()
     {
         QTest::addColumn<QString>("text");
@@ -681,8 +783,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(QString, result);
         printer::PagePicture s(10000, 10000, 0, 0);
-        s.FontName(QStringLiteral("Arial CE"));
-        s.FontSize(10);
+        reportFont(s);
         const QString fitted = tabulix::GridReport::FitText(s, text, width);
         if (!result.isNull()) {
             QCOMPARE(fitted, result);

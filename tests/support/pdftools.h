@@ -1,8 +1,8 @@
 #pragma once
 
 // Reading back a printed PDF file: its pages from the file itself, its text, its words
-// with their places and a page as a picture through poppler's tools (pdftotext,
-// pdftoppm), which tests skip without.
+// with their places, its title and paper, and a page as a picture through poppler's
+// tools (pdftotext, pdfinfo, pdftoppm), which tests skip without.
 
 #include <QFile>
 #include <QImage>
@@ -69,6 +69,22 @@ inline QList<Word> pageWords(const QString &file, int page)
                          m.captured(4).toDouble()});
     }
     return words;
+}
+
+// What pdfinfo tells of the file, by its label ("Title", "Page size"); null when the
+// tool is missing or failed, empty when the file has no such entry.
+inline QString info(const QString &file, const QString &label)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        return QString();
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(label + QLatin1Char(':')))
+            return line.mid(label.size() + 1).trimmed();
+    return QStringLiteral("");
 }
 
 // One page (from 1) as a picture at `dpi`.

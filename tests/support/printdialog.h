@@ -1,8 +1,9 @@
 #pragma once
 
 // The platform's print dialog answered as the user answers it: the print-to-file target
-// with a file name typed in, the options opened, a page range and the copies typed, and
-// Print clicked. What the dialog proposed is kept for the test to check.
+// with a file name typed in, the paper chosen in its properties, the options opened, a
+// page range and the copies typed, and Print clicked. What the dialog proposed is kept
+// for the test to check.
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
@@ -27,6 +29,7 @@ struct PrintDialogAnswer {
     int to = 0;
     int copies = 1;
     bool cancel = false;
+    QString paper{};   // chosen in the properties by its name ("A4", "Letter"); empty: kept
 };
 
 // What the dialog showed when it opened.
@@ -37,6 +40,7 @@ struct PrintDialogSeen {
     QString file;          // the file name proposed
     bool rangeOffered = false;
     bool copiesOffered = false;
+    QString paper;         // the paper proposed, as the properties show it (when opened)
 };
 
 namespace detail {
@@ -46,6 +50,42 @@ inline void typeInto(QAbstractSpinBox *box, int value)
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, QString::number(value));
+}
+
+// The properties of the print target open with their own button; in them the paper is
+// picked from its list with the keys and OK clicked.
+inline void choosePaper(QPrintDialog *d, const QString &paper, PrintDialogSeen &seen)
+{
+    auto *properties = d->findChild<QPushButton *>(QStringLiteral("properties"));
+    QVERIFY(properties && properties->isEnabled());
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto *p = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(p && p != d);
+        const auto close = qScopeGuard([p] {
+            if (p->isVisible())
+                p->reject();
+        });
+        auto *sizes = p->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+        QVERIFY(sizes);
+        seen.paper = sizes->currentText();
+        int target = -1;
+        for (int i = 0; i < sizes->count() && target < 0; ++i)
+            if (sizes->itemText(i) == paper || sizes->itemText(i).startsWith(paper + QLatin1Char(' ')))
+                target = i;
+        QVERIFY2(target >= 0, qPrintable(paper));
+        sizes->setFocus();
+        while (sizes->currentIndex() < target)
+            QTest::keyClick(sizes, Qt::Key_Down);
+        while (sizes->currentIndex() > target)
+            QTest::keyClick(sizes, Qt::Key_Up);
+        auto *buttons = p->findChild<QDialogButtonBox *>();
+        QVERIFY(buttons);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        answered = true;
+    });
+    QTest::mouseClick(properties, Qt::LeftButton);
+    QVERIFY(answered);
 }
 
 inline void answer(QPrintDialog *d, const PrintDialogAnswer &a, PrintDialogSeen &seen)
@@ -71,6 +111,11 @@ inline void answer(QPrintDialog *d, const PrintDialogAnswer &a, PrintDialogSeen 
     file->setFocus();
     file->selectAll();
     QTest::keyClicks(file, a.file);
+    if (!a.paper.isEmpty()) {
+        choosePaper(d, a.paper, seen);
+        if (QTest::currentTestFailed())
+            return;
+    }
     // The options fold out with the dialog's own button beside Print and Cancel.
     for (QAbstractButton *b : buttons->buttons())
         if (buttons->buttonRole(b) != QDialogButtonBox::AcceptRole && buttons->buttonRole(b) != QDialogButtonBox::RejectRole)
