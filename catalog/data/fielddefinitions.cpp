@@ -173,13 +173,26 @@ std::vector<ZmenaTypu> PlanKonverze(dao::Database &db, qint32 sekce, const std::
     return plan;
 }
 
-QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &z)
+namespace {
+
+// The records a conversion touches: the section's, or one record of it.
+QString zaznamySekce(qint32 sekce, std::optional<qint32> inter)
+{
+    QString where = QStringLiteral("sekce=") + CSQL(sekce);
+    if (inter)
+        where += QStringLiteral(" and inter=") + CSQL(*inter);
+    return where;
+}
+
+}  // namespace
+
+QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &z, std::optional<qint32> inter)
 {
     const Prevod p = prevod(z);
     const QString o = sloupec(z.Pole, z.Stary);
     const QString n = sloupec(z.Pole, z.Novy);
     const QString t = sloupec(z.Pole, tretiTyp(z));
-    const QString ve = QStringLiteral(" where sekce=") + CSQL(sekce) + QStringLiteral(" and ");
+    const QString ve = QStringLiteral(" where ") + zaznamySekce(sekce, inter) + QStringLiteral(" and ");
     QStringList sql;
     // The new column shows nothing where the value does not convert; and where the old
     // column is empty while the new one holds a value that would convert into it, that
@@ -201,15 +214,17 @@ QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &z)
     return sql;
 }
 
-std::vector<DopadKonverze> DopadKonverzi(dao::Database &db, qint32 sekce, const std::vector<ZmenaTypu> &plan)
+std::vector<DopadKonverze> DopadKonverzi(dao::Database &db, qint32 sekce, const std::vector<ZmenaTypu> &plan,
+                                         std::optional<qint32> inter)
 {
     std::vector<DopadKonverze> dopad;
     for (const ZmenaTypu &z : plan) {
         const Prevod p = prevod(z);
         auto rs = db.OpenRecordset(
             QStringLiteral("select count(case when not %1 and not %2 then 1 end), "
-                           "count(case when %2 and not %3 and not %4 then 1 end) from katalog where sekce=%5")
-                .arg(prazdna(sloupec(z.Pole, z.Stary)), p.lze, prazdna(sloupec(z.Pole, z.Novy)), p.stejna, CSQL(sekce)),
+                           "count(case when %2 and not %3 and not %4 then 1 end) from katalog where %5")
+                .arg(prazdna(sloupec(z.Pole, z.Stary)), p.lze, prazdna(sloupec(z.Pole, z.Novy)), p.stejna,
+                     zaznamySekce(sekce, inter)),
             dao::dbOpenSnapshot);
         const auto count = [&](int i) { return qint64(rs->Fields(i).Value().toDouble()); };
         if (const DopadKonverze d{z, count(0), count(1)}; d.Neprevedene || d.Prepsane)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 namespace dao { class Database; class Workspace; }
@@ -62,7 +63,8 @@ std::vector<ZmenaTypu> PlanKonverze(dao::Database &db, qint32 sekce, const std::
 // (in its own form, "2,5" for 2.5); a value that does not convert stays in the old
 // column, and the new one is emptied. So a type changed back shows every record's last
 // value: the one the user typed, or the one that could not convert on the way.
-QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &zmena);
+// Given `inter`, the statements convert that record's value alone.
+QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &zmena, std::optional<qint32> inter = std::nullopt);
 
 // What the conversion of one field would do to the section's stored values.
 struct DopadKonverze {
@@ -70,9 +72,11 @@ struct DopadKonverze {
     qint64 Neprevedene = 0;  // values that do not convert: kept in the old column, their records show nothing
     qint64 Prepsane = 0;     // values of the new column that converted ones replace
 };
-// The fields of the plan whose conversion leaves values behind or replaces any, in the
-// plan's order.
-std::vector<DopadKonverze> DopadKonverzi(dao::Database &db, qint32 sekce, const std::vector<ZmenaTypu> &plan);
+// The fields of the plan whose conversion leaves values behind or replaces any, in
+// the plan's order.
+// The plan's order. Given `inter`, of that record's values alone.
+std::vector<DopadKonverze> DopadKonverzi(dao::Database &db, qint32 sekce, const std::vector<ZmenaTypu> &plan,
+                                         std::optional<qint32> inter = std::nullopt);
 
 // Writes the rows as the section's definitions into both tables and converts the values
 // of every field whose type changed, in one transaction of ws: a failure leaves every

@@ -1,6 +1,7 @@
 #include "data/recordsave.h"
 
 #include "dao.h"
+#include "data/fielddefinitions.h"
 #include "data/overviewquery.h"
 #include "data/sections.h"
 #include "data/sqlliteral.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 QString UpravDatum(const QString &text, const QDate &today)
 {
@@ -83,12 +85,18 @@ QString doubleLiteral(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+// A stored value as a literal that writes it back as it stands.
+QString ulozenaHodnota(const Variant &value)
+{
+    return value.VarType() == vbDouble ? doubleLiteral(value.toDouble()) : CSQL(value);
+}
+
 }  // namespace
 
 QString HodnotaPole(const PoleZaznamu &pole, const QDate &today)
 {
     if (pole.Dana && !pole.Zmeneno)
-        return pole.Dana->VarType() == vbDouble ? doubleLiteral(pole.Dana->toDouble()) : CSQL(*pole.Dana);
+        return ulozenaHodnota(*pole.Dana);
     switch (pole.Typ) {
     case TypPole::Text:
         return CSQL(pole.Text);
@@ -141,6 +149,19 @@ QString blankRecord(qint32 key, qint32 section)
         }
     columns << QStringLiteral("poznamka") << QStringLiteral("aktualizace") << QStringLiteral("sekce");
     values << QStringLiteral("''") << QStringLiteral("null") << CSQL(section);
+    return QStringLiteral("Insert into Katalog (") + columns.join(QLatin1Char(',')) + QStringLiteral(") values (")
+           + values.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// A gone record stored again as the window read it, under its key, in `section`.
+QString celyZaznam(qint32 key, qint32 section, const CelyRadek &row)
+{
+    QStringList columns{QStringLiteral("inter"), QStringLiteral("sekce")};
+    QStringList values{CSQL(key), CSQL(section)};
+    for (const auto &[name, value] : row) {
+        columns << name;
+        values << ulozenaHodnota(value);
+    }
     return QStringLiteral("Insert into Katalog (") + columns.join(QLatin1Char(',')) + QStringLiteral(") values (")
            + values.join(QLatin1Char(',')) + QLatin1Char(')');
 }
@@ -219,7 +240,67 @@ void zapisPole(dao::Database &db, const UkladanyZaznam &zaznam, qint32 key, cons
         db.Execute(QStringLiteral("Update katalog set aktualizace=") + CSQL(Variant(now)) + where);
 }
 
+// The slot of a window's column ("Pol5N": 5) and the type it was read as.
+int slotSloupce(const QString &jmeno)
+{
+    return CisloPole(PolSloupce(jmeno));
+}
+
+// A record stored again: each field whose type is not the one the window read it in (its
+// box's, or for a field the window does not show the section's definition then) is
+// converted as the change of definitions converted the section's records. The fields
+// whose value does not convert are added to the result: by their place in the window, or
+// by caption.
+void prevedPole(dao::Database &db, const UkladanyZaznam &zaznam, qint32 key, qint32 section,
+                const std::vector<DefinicePole> &definitions, VysledekUlozeni &result)
+{
+    std::map<int, TypPole> then;
+    for (const DefinicePole &d : zaznam.Definice)
+        if (const std::optional<TypPole> type = TypPismene(d.Typ.toUpper()))
+            then[CisloPole(d.Pol)] = *type;
+    for (const PoleZaznamu &pole : zaznam.Pole)
+        then[slotSloupce(pole.Jmeno)] = pole.Typ;
+    std::vector<ZmenaTypu> plan;
+    for (const DefinicePole &d : definitions) {
+        const auto was = then.find(CisloPole(d.Pol));
+        const std::optional<TypPole> type = TypPismene(d.Typ.toUpper());
+        if (was != then.end() && type && was->second != *type)
+            plan.push_back({was->first, was->second, *type, d.Nazev});
+    }
+    for (const DopadKonverze &d : DopadKonverzi(db, section, plan, key)) {
+        if (!d.Neprevedene)
+            continue;
+        const auto shown = std::find_if(zaznam.Pole.begin(), zaznam.Pole.end(),
+                                         [&d](const PoleZaznamu &pole) { return slotSloupce(pole.Jmeno) == d.Zmena.Pole; });
+        if (shown != zaznam.Pole.end())
+            result.Nezapsana.push_back(size_t(shown - zaznam.Pole.begin()));
+        else
+            result.NeprevedeneSkryte << d.Zmena.Nazev;
+    }
+    for (const ZmenaTypu &z : plan)
+        for (const QString &sql : KonverzeSql(section, z, key))
+            db.Execute(sql);
+}
+
 }  // namespace
+
+std::optional<CelyRadek> NactiCelyRadek(dao::Database &db, qint32 inter)
+{
+    QStringList names;
+    for (int i = 1; i <= 30; ++i)
+        for (const TypPole type : kTypyPoli)
+            names << QStringLiteral("Pol%1%2").arg(i).arg(Pismeno(type));
+    names << QStringLiteral("Poznamka") << QStringLiteral("Aktualizace");
+    auto rs = db.OpenRecordset(QStringLiteral("select ") + CteniPoli(names.join(QStringLiteral(", ")))
+                                   + QStringLiteral(" from Katalog where Inter=") + CSQL(inter),
+                               dao::dbOpenForwardOnly);
+    if (rs->Eof())
+        return std::nullopt;
+    CelyRadek row;
+    for (int i = 0; i < int(names.size()); ++i)
+        row.emplace_back(names[i], (*rs)[i]);
+    return row;
+}
 
 VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, const UkladanyZaznam &zaznam,
                                      const QDateTime &now, const std::function<VolbaStretu(const StretZaznamu &)> &rozhodni)
@@ -279,6 +360,13 @@ VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, cons
             result.Stav = VysledekUlozeni::BezSekce;
             return result;
         }
+        // Moved into another section meanwhile: the window's fields are another section's.
+        if (stored && zaznam.Sekce != 0 && section != zaznam.Sekce) {
+            trans.Rollback();
+            result.Stav = VysledekUlozeni::JinaSekce;
+            result.Sekce = section;
+            return result;
+        }
         // A field whose type changed meanwhile has its value in another column now: what
         // the window holds for it belongs nowhere.
         const std::vector<DefinicePole> definitions = NactiDefinice(db, section);
@@ -287,13 +375,19 @@ VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, cons
             if (definiceTrva(definitions, zaznam.Pole[i].Jmeno))
                 continue;
             result.JinaDefinice.push_back(i);
-            if (zaznam.Pole[i].Zmeneno || insertAgain)
+            // A record stored again keeps the value, converted (below) where its field is
+            // of another type now; a field gone has nowhere to show it.
+            const bool gone = std::none_of(definitions.begin(), definitions.end(), [&](const DefinicePole &d) {
+                return CisloPole(d.Pol) == slotSloupce(zaznam.Pole[i].Jmeno);
+            });
+            if (insertAgain ? gone : zaznam.Pole[i].Zmeneno)
                 result.Nezapsana.push_back(i);
             writing[i] = false;
         }
+        // A record stored again gets every value of the window, each in the column it was
+        // read from: the conversion takes it from there.
         if (insertAgain)
-            for (size_t i = 0; i < count; ++i)
-                writing[i] = writing[i] || !std::count(result.JinaDefinice.begin(), result.JinaDefinice.end(), i);
+            writing.assign(count, true);
         const bool writingNote = writeNote || insertAgain;
 
         if (stored) {
@@ -327,9 +421,11 @@ VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, cons
             db.Execute(QStringLiteral("Update s_param set inter=") + CSQL(key + 1));
             db.Execute(blankRecord(key, section));
         } else if (insertAgain) {
-            db.Execute(blankRecord(key, section));
+            db.Execute(zaznam.Radek.empty() ? blankRecord(key, section) : celyZaznam(key, section, zaznam.Radek));
         }
         zapisPole(db, zaznam, key, writing, writingNote, now);
+        if (insertAgain)
+            prevedPole(db, zaznam, key, section, definitions, result);
 
         // What the window shows from now on, read before anyone else can write.
         const std::optional<UlozenyRadek> after = nactiRadek(db, zaznam, key);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "data/fieldtype.h"
+#include "data/overviewquery.h"
 #include "variant.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dao { class Database; class Workspace; }
@@ -49,15 +52,28 @@ struct PoleZaznamu {
     bool Zmeneno = true;
 };
 
+// A record's row as stored: every column but its key and section (the fields the window
+// does not show too), numbers as stored.
+using CelyRadek = std::vector<std::pair<QString, Variant>>;
+// The row of record `inter`; none when it is gone.
+std::optional<CelyRadek> NactiCelyRadek(dao::Database &db, qint32 inter);
+
 struct UkladanyZaznam {
     qint32 Klic = 0;     // Inter of the record edited; 0 for a new one
     bool Kopie = false;  // every save creates a record
-    qint32 Sekce = 0;    // the section a created record goes into
+    // The section a created record goes into; for an edited one, the section the window
+    // shows it in (0: unknown).
+    qint32 Sekce = 0;
     std::vector<PoleZaznamu> Pole;
     QString Poznamka;
     // The note as stored when the window read it, and whether the user changed it.
     std::optional<Variant> DanaPoznamka = std::nullopt;
     bool PoznamkaZmenena = true;
+    // An edited record as the window read it, and the section's definitions then: a
+    // record another workstation deleted meanwhile that the user stores again is rebuilt
+    // from them, with the window's values on top.
+    CelyRadek Radek = {};
+    std::vector<DefinicePole> Definice = {};
 };
 
 // The literal a box is stored as: the value it was given, as it stands (a time of day
@@ -85,14 +101,20 @@ struct VysledekUlozeni {
         Zpet,      // the user went back to the window: nothing written
         Smazan,    // the record is gone and stays so: nothing written
         BezSekce,  // the section is gone: nothing written
+        JinaSekce, // the record is in another section now (Sekce): nothing written
     };
     Stav Stav = Ulozen;
     qint32 Klic = 0;  // the record written to
+    qint32 Sekce = 0; // JinaSekce: the section the record is in
     // The window's fields (by place) whose definition in the section no longer is theirs
     // (another type, or none): none of them is written. Nezapsana: those of them the
     // save would have written.
     std::vector<size_t> JinaDefinice;
     std::vector<size_t> Nezapsana;
+    // A record stored again: the captions of the fields the window does not show whose
+    // value did not convert into their new type (it stays where it was, as a conversion
+    // of definitions leaves it).
+    QStringList NeprevedeneSkryte;
     // Once saved: each field (by place) as it is stored now, whether the save wrote it,
     // and the note likewise.
     std::vector<Variant> Ulozene;
@@ -104,7 +126,11 @@ struct VysledekUlozeni {
 // Writes the record in a transaction of `ws`: in creating mode (no key, or a copy) it
 // takes the next key and inserts a blank record of the section first and writes every
 // field; an edited record gets only the fields and the note the user changed. The
-// section must exist and each field's definition be the one the window was built for.
+// section must exist, an edited record still be in the window's section, and each
+// field's definition be the one the window was built for. A record stored again after
+// another workstation deleted it is rebuilt from the row the window read, the window's
+// values written over it, and every field whose type changed meanwhile converted as the
+// change converted the section's.
 // Where an edited record is gone or a field to write no longer holds the value the
 // window read, nothing is written and `rozhodni` is asked with no transaction open
 // (nothing of the catalog held while the user thinks); the save then checks once more in

@@ -4,12 +4,25 @@
 #include "data/selectioncondition.h"
 #include "data/sqlliteral.h"
 
+#include <QSet>
+
 namespace {
 
-// Runs the statements in one transaction of ws; the rows the first one changed.
-long inTransaction(dao::Workspace &ws, dao::Database &db, const QStringList &statements)
+// Runs the statements in one transaction of ws, provided the selection holds none but the
+// confirmed records: the rows the first one changed; none, with nothing written, when it
+// holds another. The transaction is the writer's from its start, so that nothing joins
+// the selection between the check and the statements.
+std::optional<long> inTransaction(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka,
+                                  const QList<qint32> &potvrzene, const QStringList &statements)
 {
     dao::Transaction trans(ws);
+    const QList<qint32> now = KliceVybranych(db, sekce, podminka);
+    const QSet<qint32> confirmed(potvrzene.begin(), potvrzene.end());
+    for (const qint32 key : now)
+        if (!confirmed.contains(key)) {
+            trans.Rollback();
+            return std::nullopt;
+        }
     long affected = 0;
     for (qsizetype i = 0; i < statements.size(); ++i) {
         db.Execute(statements[i]);
@@ -22,9 +35,18 @@ long inTransaction(dao::Workspace &ws, dao::Database &db, const QStringList &sta
 
 }  // namespace
 
-QString PocetVybranychSql(qint32 sekce, const QString &podminka)
+QString KliceVybranychSql(qint32 sekce, const QString &podminka)
 {
-    return QStringLiteral("select count(*) from katalog where ") + FiltrVyberu(sekce, podminka);
+    return QStringLiteral("select inter from katalog where ") + FiltrVyberu(sekce, podminka);
+}
+
+QList<qint32> KliceVybranych(dao::Database &db, qint32 sekce, const QString &podminka)
+{
+    QList<qint32> keys;
+    auto rs = db.OpenRecordset(KliceVybranychSql(sekce, podminka), dao::dbOpenForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext())
+        keys << rs->Fields(0).Value().toLong();
+    return keys;
 }
 
 QStringList SmazaniVybranychSql(qint32 sekce, const QString &podminka)
@@ -38,19 +60,16 @@ QString PresunVybranychSql(qint32 sekce, qint32 cil, const QString &podminka)
     return QStringLiteral("Update katalog set sekce=") + CSQL(cil) + QStringLiteral(" where ") + FiltrVyberu(sekce, podminka);
 }
 
-qint32 PocetVybranych(dao::Database &db, qint32 sekce, const QString &podminka)
+std::optional<long> SmazVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka,
+                                const QList<qint32> &potvrzene)
 {
-    return db.OpenRecordset(PocetVybranychSql(sekce, podminka))->Fields(0).Value().toLong();
+    return inTransaction(ws, db, sekce, podminka, potvrzene, SmazaniVybranychSql(sekce, podminka));
 }
 
-long SmazVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka)
+std::optional<long> PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const QString &podminka,
+                                  const QList<qint32> &potvrzene)
 {
-    return inTransaction(ws, db, SmazaniVybranychSql(sekce, podminka));
-}
-
-long PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const QString &podminka)
-{
-    return inTransaction(ws, db, {PresunVybranychSql(sekce, cil, podminka)});
+    return inTransaction(ws, db, sekce, podminka, potvrzene, {PresunVybranychSql(sekce, cil, podminka)});
 }
 
 QStringList SmazaniZaznamuSql(qint32 inter)

@@ -1,29 +1,40 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace dao { class Database; class Workspace; }
 
 // Moving and deleting the selected records: the records of a section meeting the
 // selection condition (all of the section's for an empty or blank one). Each command is
 // one transaction; a failure rolls the whole of it back and is passed on.
+//
+// A command acts on the records the user confirmed, not on whatever matches when it
+// runs: the question counts the selection's keys, and the command, in its transaction,
+// writes nothing when the selection holds a record beyond them now (another workstation
+// added it, or edited it so that it matches). A confirmed record gone meanwhile (deleted,
+// moved away, or edited out of the selection) is no hindrance: the command takes the rest.
 
-// How many records the statements will touch.
-QString PocetVybranychSql(qint32 sekce, const QString &podminka);
+// The keys of the selected records, which the question counts.
+QString KliceVybranychSql(qint32 sekce, const QString &podminka);
+QList<qint32> KliceVybranych(dao::Database &db, qint32 sekce, const QString &podminka);
 // The records, then every attachment row whose record is gone (in any section, those
 // orphaned earlier too).
 QStringList SmazaniVybranychSql(qint32 sekce, const QString &podminka);
 // The records into section `cil`; their attachments follow them by their key.
 QString PresunVybranychSql(qint32 sekce, qint32 cil, const QString &podminka);
 
-qint32 PocetVybranych(dao::Database &db, qint32 sekce, const QString &podminka);
-// The number of records deleted.
-long SmazVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka);
+// The number of records deleted; none (nothing deleted) when the selection holds a record
+// beyond `potvrzene` now.
+std::optional<long> SmazVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka,
+                                const QList<qint32> &potvrzene);
 // One record of the overview and its attachment rows; the files stay in the folder.
 QStringList SmazaniZaznamuSql(qint32 inter);
 // Deletes the records `inter` so, all in one transaction: either all of them go or, on a
 // failure, none. The number of records deleted.
 long SmazZaznamy(dao::Workspace &ws, dao::Database &db, const QList<qint32> &inter);
-// The number of records moved.
-long PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const QString &podminka);
+// The number of records moved; none (nothing moved) as with the delete.
+std::optional<long> PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const QString &podminka,
+                                  const QList<qint32> &potvrzene);

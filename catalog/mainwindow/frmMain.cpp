@@ -153,10 +153,13 @@ frmMain::frmMain()
     });
     // Another workstation deleted a section or changed definitions under a window of
     // this one: the section menus are read anew and the views shown in the definitions
-    // now in force (none, when the current section is gone).
+    // now in force. Where the current section is gone, the first section by name that is
+    // left is current, as at start (none when none is left).
     connect(&Prehled(), &AktualniPrehled::katalogZmenen, this, [this] {
         reportErrors([this] {
             NactiSekce();
+            if (!AktualniSekce() && !m_sekce.empty())
+                NastavAktualniSekci(mnuSekceX.front()->data().toInt(), NazevSekce(*mnuSekceX.front()).toUpper());
             NastavMenu();
             if (AktualniSekce())
                 PoUlozeniDefinic({});

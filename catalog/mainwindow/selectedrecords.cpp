@@ -14,6 +14,7 @@
 #include "waitcursor.h"
 
 #include <QAction>
+#include <functional>
 
 namespace {
 
@@ -41,15 +42,37 @@ std::optional<Vybrane> vybrane(const QString &title)
     return Vybrane{*section, Prehled().Podminka()};
 }
 
-// The count in the question: the records the statement will touch, not the grid's rows
-// (the overview may list fewer under its record limit). Nothing when it cannot be read.
-std::optional<qint32> pocet(const Vybrane &v, const QString &title)
+// Asks the question with the count of the selected records and, on Yes, runs the command
+// on the records counted. Where the selection meanwhile holds a record the count did not
+// (another workstation added it or edited it into the selection), the command writes
+// nothing: the user is told and asked again with the new count. The count is the
+// statement's, not the grid's rows (the overview may list fewer under its record limit).
+// Whether the command ran.
+bool potvrdAProved(const Vybrane &v, const QString &title, int style, const std::function<QString(qint32)> &question,
+                   const std::function<std::optional<long>(const QList<qint32> &)> &command)
 {
-    try {
-        return PocetVybranych(*Db, v.sekce, v.podminka);
-    } catch (const VbError &e) {
-        ZobrazSelhani(e, title);
-        return std::nullopt;
+    QString told;
+    for (;;) {
+        QList<qint32> keys;
+        try {
+            keys = KliceVybranych(*Db, v.sekce, v.podminka);
+        } catch (const VbError &e) {
+            ZobrazSelhani(e, title);
+            return false;
+        }
+        if (MsgBox(told + question(qint32(keys.size())), style, title) != vbYes)
+            return false;
+        try {
+            const WaitCursor wait;
+            if (command(keys))
+                return true;
+        } catch (const VbError &e) {
+            ZobrazSelhani(e, title);
+            return false;
+        }
+        told = PrelozText(QStringLiteral(
+                   "560,Vybrané záznamy mezitím změnila jiná stanice: výběr nyní zahrnuje i záznamy, které počet neobsahoval. Nic nebylo změněno."))
+               + QStringLiteral("\r\n\r\n");
     }
 }
 
@@ -72,21 +95,13 @@ void frmMain::mnuDeleteAll_Click()
     const std::optional<Vybrane> v = vybrane(title);
     if (!v)
         return;
-    const std::optional<qint32> count = pocet(*v, title);
-    if (!count)
+    const auto question = [](qint32 count) {
+        return PrelozText(QStringLiteral("306,Smazat vybrané záznamy?")) + QStringLiteral("\r\n")
+               + PrelozText(QStringLiteral("219,Počet záznamů ")) + QString::number(count);
+    };
+    if (!potvrdAProved(*v, title, vbYesNo | vbExclamation, question,
+                       [&v](const QList<qint32> &keys) { return SmazVybrane(*Ws, *Db, v->sekce, v->podminka, keys); }))
         return;
-    if (MsgBox(PrelozText(QStringLiteral("306,Smazat vybrané záznamy?")) + QStringLiteral("\r\n")
-                   + PrelozText(QStringLiteral("219,Počet záznamů ")) + QString::number(*count),
-               vbYesNo | vbExclamation, title)
-        != vbYes)
-        return;
-    try {
-        const WaitCursor wait;
-        SmazVybrane(*Ws, *Db, v->sekce, v->podminka);
-    } catch (const VbError &e) {
-        ZobrazSelhani(e, title);
-        return;
-    }
     Prehled().OznamZmenu(AktualniPrehled::Zmena::Smazan, 0);
     zrusVyber();
 }
@@ -106,22 +121,16 @@ void frmMain::mnuSekceM_Click(int Index)
     const std::optional<Vybrane> v = vybrane(title);
     if (!v)
         return;
-    const std::optional<qint32> count = pocet(*v, title);
-    if (!count)
+    const QString name = NazevSekce(*chosen);
+    const auto question = [&name](qint32 count) {
+        return PrelozText(QStringLiteral("264,Přesunout vybrané záznamy do sekce '")) + name + QStringLiteral("' ?\r\n")
+               + PrelozText(QStringLiteral("219,Počet záznamů ")) + QString::number(count) + QStringLiteral("\r\n\r\n")
+               + PrelozText(QStringLiteral("230,Pozor! Pokud má sekce do níž přesunujete záznamy jinou definici, mohou být některá data ztracena."));
+    };
+    if (!potvrdAProved(*v, title, vbYesNo | vbInformation, question, [&v, target](const QList<qint32> &keys) {
+            return PresunVybrane(*Ws, *Db, v->sekce, target, v->podminka, keys);
+        }))
         return;
-    if (MsgBox(PrelozText(QStringLiteral("264,Přesunout vybrané záznamy do sekce '")) + NazevSekce(*chosen) + QStringLiteral("' ?\r\n")
-                   + PrelozText(QStringLiteral("219,Počet záznamů ")) + QString::number(*count) + QStringLiteral("\r\n\r\n")
-                   + PrelozText(QStringLiteral("230,Pozor! Pokud má sekce do níž přesunujete záznamy jinou definici, mohou být některá data ztracena.")),
-               vbYesNo | vbInformation, title)
-        != vbYes)
-        return;
-    try {
-        const WaitCursor wait;
-        PresunVybrane(*Ws, *Db, v->sekce, target, v->podminka);
-    } catch (const VbError &e) {
-        ZobrazSelhani(e, title);
-        return;
-    }
     Prehled().OznamZmenu(AktualniPrehled::Zmena::Presunut, 0);
     zrusVyber();
 }

@@ -10,6 +10,7 @@
 #include "data/currentoverview.h"
 #include "data/overviewquery.h"
 #include "data/recordsave.h"
+#include "data/sections.h"
 #include "data/selectioncondition.h"
 #include "data/sqlliteral.h"
 #include "msgbox.h"
@@ -105,6 +106,7 @@ void frmEditace::Zobraz(qint32 pInter, bool pKopie)
 {
     m_klic = pInter;
     m_kopie = pKopie;
+    m_sekce = AktualniSekce().value_or(0);
     try {
         Form_Load();
     } catch (const VbError &e) {
@@ -149,8 +151,8 @@ void frmEditace::Form_Load()
     } else {
         m_sloupce.assign(1, SloupecPrehledu());
         m_seznamPoli = QStringLiteral("Inter");
-        if (const std::optional<qint32> section = AktualniSekce()) {
-            const DotazPrehledu q = SestavDotazPrehledu(*section, NactiDefinice(*Db, *section));
+        if (m_sekce) {
+            const DotazPrehledu q = SestavDotazPrehledu(m_sekce, NactiDefinice(*Db, m_sekce));
             m_sloupce = q.Sloupce;
             m_seznamPoli = q.SeznamPoli;
         }
@@ -167,6 +169,13 @@ void frmEditace::Form_Load()
     }
     const std::optional<RadekDetailu> zaznam = NactiRadekDetailu(*Db, m_seznamPoli, m_klic);
     const bool filled = m_klic > 0 && zaznam;
+    m_radek.clear();
+    m_definice.clear();
+    if (filled && !m_kopie) {
+        m_radek = NactiCelyRadek(*Db, m_klic).value_or(CelyRadek());
+        if (m_sekce)
+            m_definice = NactiDefinice(*Db, m_sekce);
+    }
 
     const int n = int(m_sloupce.size()) - 1;
     const int firstColumn = n <= 2 ? n : n / 2 + 1;
@@ -282,12 +291,12 @@ void frmEditace::cmb_DropDown(PoleBox *box)
 {
     const SloupecPrehledu &column = m_sloupce[size_t(std::find(cmb.begin(), cmb.end(), box) - cmb.begin() - 1)];
     try {
-        if (const std::optional<qint32> section = AktualniSekce()) {
+        if (m_sekce) {
             // The whole section, not the selection in force; dates and numbers as the
             // overview shows them. A long list comes while the window answers.
             if (!m_seznamy)
                 m_seznamy = new CteniSeznamu(this);
-            m_seznamy->Nacti(*box, DotazSeznamuVyberu(*section, column, QString(), DatumSeznamu::Ulozene), TextBunky, false);
+            m_seznamy->Nacti(*box, DotazSeznamuVyberu(m_sekce, column, QString(), DatumSeznamu::Ulozene), TextBunky, false);
         } else {
             box->NastavSeznam({});
         }
@@ -461,13 +470,36 @@ void frmEditace::NoveDefinice(const VysledekUlozeni &vysledek)
 {
     QString text = PrelozText(
         QStringLiteral("546,Definice některých položek se mezitím změnila (jiný datový typ, nebo položka již není)."));
-    if (!vysledek.Nezapsana.empty()) {
+    if (!vysledek.Nezapsana.empty() || !vysledek.NeprevedeneSkryte.isEmpty()) {
         text += QStringLiteral("\n\n") + PrelozText(QStringLiteral("549,Tyto položky proto nebyly uloženy:"));
         for (const size_t k : vysledek.Nezapsana)
             text += QLatin1Char('\n') + m_sloupce[k + 1].Titulek;
+        for (const QString &caption : vysledek.NeprevedeneSkryte)
+            text += QLatin1Char('\n') + caption;
     }
     text += QStringLiteral("\n\n") + PrelozText(QStringLiteral("547,Formulář nyní ukazuje záznam podle platných definic."));
     MsgBox(text, vbExclamation, windowTitle());
+    m_vlastniDefinice = true;
+    try {
+        Form_Load();
+    } catch (const VbError &e) {
+        ZobrazChybu(e, windowTitle());
+    }
+}
+
+void frmEditace::JinaSekce(qint32 sekce)
+{
+    QString name = PrelozText(QStringLiteral("300,Sekce")) + QLatin1Char(' ') + QString::number(sekce);
+    ignoreErrors([&] {
+        if (const std::optional<RadekSekce> row = SekceCisla(*Db, QString::number(sekce));
+            row && !row->Nazev.IsNull() && !row->Nazev.toString().isEmpty())
+            name = row->Nazev.toString();
+    });
+    MsgBox(PrelozText(QStringLiteral("561,Jiná stanice nebo obnova dat mezitím přesunula záznam do sekce:")) + QLatin1Char('\n')
+               + name + QStringLiteral("\n\n")
+               + PrelozText(QStringLiteral("562,Nic nebylo uloženo; formulář nyní ukazuje záznam v položkách této sekce.")),
+           vbExclamation, windowTitle());
+    m_sekce = sekce;
     m_vlastniDefinice = true;
     try {
         Form_Load();
@@ -499,7 +531,7 @@ bool frmEditace::UlozZaznam(bool quiet)
     if (!CislaVRozsahu())
         return false;
     UkladanyZaznam zaznam{m_klic, m_kopie, 0, {}, PoznamkaKUlozeni(txtPopis->toPlainText(), m_ulozenaPoznamka), m_ulozenaPoznamka,
-                          txtPopis->toPlainText() != m_danaPoznamka};
+                          txtPopis->toPlainText() != m_danaPoznamka, m_radek, m_definice};
     for (size_t i = 2; i < cmb.size(); ++i)
         zaznam.Pole.push_back(pole(i));
     const bool creating = m_klic == 0 || m_kopie;
@@ -508,7 +540,7 @@ bool frmEditace::UlozZaznam(bool quiet)
         const std::optional<qint32> section = AktualniSekce();
         if (!section && creating)
             throw VbError(3265, QStringLiteral("Oskal"), PrelozText(QStringLiteral("172,Není nastavena sekce. Naveďte novou sekci a akci opakujte.")));
-        zaznam.Sekce = section.value_or(0);
+        zaznam.Sekce = creating ? section.value_or(0) : m_sekce;
         vysledek = UlozZaznamDoKatalogu(*Ws, *Db, zaznam, QDateTime::currentDateTime(),
                                         [this, &zaznam](const StretZaznamu &stret) { return ZeptejSeNaStret(zaznam, stret); });
     } catch (const VbError &e) {
@@ -522,6 +554,10 @@ bool frmEditace::UlozZaznam(bool quiet)
         MsgBox(PrelozText(QStringLiteral("548,Sekce, do které záznam patří, mezitím byla zrušena. Záznam nebyl uložen.")),
                vbExclamation, windowTitle());
         Vysledek() = true;
+        return false;
+    case VysledekUlozeni::JinaSekce:
+        Vysledek() = true;
+        JinaSekce(vysledek.Sekce);
         return false;
     case VysledekUlozeni::Smazan:
         // Nothing is left to save; the overview shows the record gone.
@@ -537,7 +573,7 @@ bool frmEditace::UlozZaznam(bool quiet)
     // The record is stored; a grid that cannot show it shows it at its next load.
     ignoreErrors([&] { creating ? PridejRadek() : PrepisRadek(); });
     PoUlozeni(vysledek);
-    if (!vysledek.JinaDefinice.empty()) {
+    if (!vysledek.JinaDefinice.empty() || !vysledek.NeprevedeneSkryte.isEmpty()) {
         Vysledek() = true;
         NoveDefinice(vysledek);
         return false;

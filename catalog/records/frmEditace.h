@@ -88,12 +88,21 @@ private:
     // The fields whose definition changed: the user is told, and the window shows the
     // record again in the definitions in force.
     void NoveDefinice(const VysledekUlozeni &vysledek);
+    // The record is in section `sekce` now: the user is told, and the window shows it in
+    // that section's fields.
+    void JinaSekce(qint32 sekce);
     // The changed number boxes all hold a number their field can; else says which do not
     // and puts the focus into the first of them.
     bool CislaVRozsahu();
 
     qint32 m_klic = 0;
     bool m_kopie = false;
+    // The section whose fields the window shows (0: none).
+    qint32 m_sekce = 0;
+    // An edited record's whole row as read, and the section's definitions then: what a
+    // record deleted meanwhile is stored again from.
+    CelyRadek m_radek;
+    std::vector<DefinicePole> m_definice;
     // What each box (by its row) was given: the text it showed and the stored value
     // behind it (none for a new record's empty box); and the note.
     struct DanaHodnota {

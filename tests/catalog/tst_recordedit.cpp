@@ -7,6 +7,7 @@
 #include "heldwrite.h"
 #include "menudriver.h"
 #include "modaldriver.h"
+#include "otherworkstation.h"
 #include "common/SaveBox.h"
 #include "common/translation.h"
 #include "data/archive.h"
@@ -43,6 +44,8 @@ using testsupport::listItems;
 using testsupport::expectBox;
 using testsupport::openedList;
 using testsupport::SavedNotices;
+using testsupport::AnswersWithSteps;
+using testsupport::Workstation;
 using testsupport::scalar;
 
 namespace {
@@ -60,47 +63,6 @@ QString storedDayOfThisMonth(int day)
 {
     return QDate(QDate::currentDate().year(), QDate::currentDate().month(), day).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
 }
-
-// Answers the boxes in turn as the user does, each after a step of its own (another
-// workstation saving while the box is on screen, say), and keeps every box shown. A box
-// with no answer left fails the test.
-class AnswersWithSteps : public msgbox::Answerer
-{
-public:
-    struct Turn {
-        int result;
-        std::function<void()> step;
-    };
-    explicit AnswersWithSteps(std::initializer_list<Turn> turns) : m_turns(turns) { m_previous = msgbox::setAnswerer(this); }
-    ~AnswersWithSteps() override { msgbox::setAnswerer(m_previous); }
-    AnswersWithSteps(const AnswersWithSteps &) = delete;
-    AnswersWithSteps &operator=(const AnswersWithSteps &) = delete;
-
-    msgbox::Answer answer(const msgbox::Shown &box) override
-    {
-        shown.push_back(box);
-        if (m_turns.empty()) {
-            QTest::qFail(qPrintable(QStringLiteral("unexpected box: ") + msgbox::logLine(box)), __FILE__, __LINE__);
-            return {vbCancel, {}};
-        }
-        const Turn turn = m_turns.front();
-        m_turns.pop_front();
-        if (turn.step)
-            turn.step();
-        return {turn.result, {}};
-    }
-    std::vector<msgbox::Shown> shown;
-
-private:
-    std::deque<Turn> m_turns;
-    msgbox::Answerer *m_previous = nullptr;
-};
-
-// Another workstation on the same catalog: a connection of its own to the file.
-struct Workstation {
-    dao::Workspace ws;
-    std::unique_ptr<dao::Database> db;
-};
 
 }  // namespace
 
@@ -232,9 +194,7 @@ class TestRecordEdit : public QObject
 
     std::unique_ptr<Workstation> otherWorkstation() const
     {
-        auto other = std::make_unique<Workstation>();
-        other->db = other->ws.OpenDatabase(m_folder->file(QStringLiteral("QIRData.mdb")));
-        return other;
+        return testsupport::openWorkstation(m_folder->file(QStringLiteral("QIRData.mdb")));
     }
 
     // Record 1, current in the overview, edited through "Katalog, Aktualizace záznamu": the
@@ -276,6 +236,22 @@ class TestRecordEdit : public QObject
         for (size_t i = 2; i < w.cmb.size(); ++i)
             texts << w.cmb[i]->currentText();
         return texts;
+    }
+
+    // The books' definitions as the other workstation saves them, with field `pol` made
+    // of type `typ`.
+    static void changeType(Workstation &other, const QString &pol, const QString &typ)
+    {
+        std::vector<RadekDefinice> rows{
+            {QStringLiteral("Pol1"), true, false, QStringLiteral("Název"), QStringLiteral("C"), QStringLiteral("L")},
+            {QStringLiteral("Pol2"), true, false, QStringLiteral("Cena"), QStringLiteral("N"), QStringLiteral("L")},
+            {QStringLiteral("Pol3"), true, false, QStringLiteral("Vydáno"), QStringLiteral("D"), QStringLiteral("L")},
+            {QStringLiteral("Pol4"), true, false, QStringLiteral("Autor"), QStringLiteral("C"), QStringLiteral("L")},
+            {QStringLiteral("Pol5"), false, false, QStringLiteral("Skryté"), QStringLiteral("C"), QStringLiteral("L")}};
+        for (RadekDefinice &row : rows)
+            if (row.Pol == pol)
+                row.Typ = typ;
+        UlozDefiniceSekce(other.ws, *other.db, 1, rows);
     }
 
 private Q_SLOTS:
@@ -1278,6 +1254,89 @@ private Q_SLOTS:
         }
     }
 
+    // The other workstation changed a field's type and then deleted the record: "Ano"
+    // stores it again with every value the window read, the hidden field's too, converted
+    // into the definitions in force as the other workstation's change converted them, and
+    // the user's edits on top. A value that does not convert is named, as a save names it.
+    void deletedMeanwhileKeepsEveryValue_data()
+    {
+        QTest::addColumn<QString>("pol");     // the field whose type changed, and its new type
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("cena");    // typed into "Cena"; empty: left alone
+        QTest::addColumn<QString>("stored");  // record 1 afterwards, besides the edits and the rest
+        QTest::addColumn<QString>("named");   // the field the message names as not saved
+        QTest::newRow("number became text") << "Pol2" << "C" << "" << "Pol2c='1.5' and Pol1c='Čapek'" << "";
+        QTest::newRow("number became text, typed") << "Pol2" << "C" << "2001" << "Pol2c='2001' and Pol1c='Čapek'" << "";
+        QTest::newRow("text became a number") << "Pol1" << "N" << "" << "Pol1n is null and Pol1c='Čapek' and Pol2n=1.5" << "Název";
+        QTest::newRow("hidden text became a number") << "Pol5" << "N" << "" << "Pol5n is null and Pol2n=1.5" << "Skryté";
+    }
+    void deletedMeanwhileKeepsEveryValue()
+    {
+        QFETCH(QString, pol);
+        QFETCH(QString, typ);
+        QFETCH(QString, cena);
+        QFETCH(QString, stored);
+        QFETCH(QString, named);
+        const auto other = otherWorkstation();
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbYes).expect(vbOK);
+        updateRecord1([&](frmEditace &w) {
+            changeType(*other, pol, typ);
+            other->db->Execute(QStringLiteral("delete from Katalog where Inter=1"));
+            typeOver(w, Autor, QStringLiteral("Eugene"));
+            if (!cena.isEmpty())
+                typeOver(w, Cena, cena);
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            QCOMPARE(boxes.shown().size(), size_t(2));
+            QVERIFY2(boxes.shown()[0].text.contains(QStringLiteral("smaza")), qPrintable(boxes.shown()[0].text));
+            const QString told = boxes.shown()[1].text;
+            QVERIFY2(told.startsWith(QStringLiteral("Definice některých položek se mezitím změnila")), qPrintable(told));
+            if (named.isEmpty())
+                QVERIFY2(!told.contains(QStringLiteral("nebyly uloženy")), qPrintable(told));
+            else
+                QVERIFY2(told.contains(QStringLiteral("Tyto položky proto nebyly uloženy:\n") + named + QStringLiteral("\n")),
+                         qPrintable(told));
+            QVERIFY(w.isVisible());
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol3d='2026-03-05 00:00:00' and Pol4c='Eugene' and Pol5c='tajné' "
+                                      "and Poznamka='první' and Sekce=1 and ")
+                       + stored),
+                 1);
+        QCOMPARE(keyCounter(), 41);
+        // The views follow the new definitions once the window has closed.
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(frmPrehled::Loaded() && overviewAnswered());
+    }
+
+    // The other workstation moved the record into another section: the save writes
+    // nothing, says which section the record is in now, and the window shows it in that
+    // section's fields; a save there stores it as a record of that section. Once the window
+    // has closed, this section's overview no longer lists it.
+    void movedMeanwhile()
+    {
+        const auto other = otherWorkstation();
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbOK);
+        updateRecord1([&](frmEditace &w) {
+            other->db->Execute(QStringLiteral("update Katalog set Sekce=2 where Inter=1"));
+            typeOver(w, Autor, QStringLiteral("Eugene"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            expectBox(boxes, 0, vbExclamation, w.windowTitle(),
+                      QStringLiteral("Jiná stanice nebo obnova dat mezitím přesunula záznam do sekce:\nDesky\n\n"
+                                     "Nic nebylo uloženo; formulář nyní ukazuje záznam v položkách této sekce."));
+            QCOMPARE(count(QStringLiteral("Inter=1 and Pol4c='Karel'")), 1);
+            QVERIFY(w.isVisible());
+            QCOMPARE(boxTexts(w), QStringList{"Čapek"});
+            typeOver(w, Nazev, QStringLiteral("Čapek 2"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(count(QStringLiteral("Inter=1 and Sekce=2 and Pol1c='Čapek 2' and Pol4c='Karel'")), 1);
+        QTRY_VERIFY(frmPrehled::Loaded() && overviewAnswered() && !gridRows().contains(QStringLiteral("1")));
+        QCOMPARE(gridRows().keys(), QStringList{"2"});
+    }
+
     // A text longer than its box shows its beginning, when the window opens and after a
     // save, as a user reads it; not its end.
     void longTextsShowTheirStart()
@@ -1311,12 +1370,7 @@ private Q_SLOTS:
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);
         updateRecord1([&](frmEditace &w) {
-            UlozDefiniceSekce(other->ws, *other->db, 1,
-                              {{QStringLiteral("Pol1"), true, false, QStringLiteral("Název"), QStringLiteral("C"), QStringLiteral("L")},
-                               {QStringLiteral("Pol2"), true, false, QStringLiteral("Cena"), QStringLiteral("C"), QStringLiteral("L")},
-                               {QStringLiteral("Pol3"), true, false, QStringLiteral("Vydáno"), QStringLiteral("D"), QStringLiteral("L")},
-                               {QStringLiteral("Pol4"), true, false, QStringLiteral("Autor"), QStringLiteral("C"), QStringLiteral("L")},
-                               {QStringLiteral("Pol5"), false, false, QStringLiteral("Skryté"), QStringLiteral("C"), QStringLiteral("L")}});
+            changeType(*other, QStringLiteral("Pol2"), QStringLiteral("C"));
             const QString converted = scalar(QStringLiteral("select Pol2c from Katalog where Inter=1")).toString();
             typeOver(w, Cena, QStringLiteral("2001"));
             typeOver(w, Autor, QStringLiteral("Eugene"));
@@ -1342,7 +1396,7 @@ private Q_SLOTS:
     }
 
     // The other workstation deleted the (empty) section this one shows: a new record is
-    // refused, and the main window offers the sections that are left.
+    // refused, and the main window shows the first section that is left.
     void newRecordAfterItsSectionWasDeleted()
     {
         testsupport::defineSection(3, QStringLiteral("Prázdná"), {{"Název", "C"}});
@@ -1375,13 +1429,22 @@ private Q_SLOTS:
         QTRY_VERIFY(!frmEditace::Loaded());
         QCOMPARE(count(QStringLiteral("Sekce=3")), 0);
         QCOMPARE(keyCounter(), 41);
-        QTRY_VERIFY(!AktualniSekce());
+        // As at start, the first section by name is current, shown and its menus enabled.
+        QTRY_COMPARE(AktualniSekce(), std::optional<qint32>(2));
+        QCOMPARE(main.lblSekce->text(), QStringLiteral("DESKY"));
         QStringList menu;
         for (QAction *item : main.mnuSekceX)
             menu << item->text();
         QCOMPARE(menu, (QStringList{"Desky", "Knihy"}));
-        QVERIFY(!main.mnuNew->isEnabled());
-        QVERIFY(!frmPrehled::Loaded());
+        QVERIFY(main.mnuNew->isEnabled());
+        QTRY_VERIFY(frmPrehled::Loaded() && overviewAnswered());
+        QCOMPARE(gridRows().keys(), QStringList{"3"});
+        // The move of the selected records works on that section.
+        boxes.expect(vbNo);
+        testsupport::chooseFromMenu(main.mnuKatalog, main.mnuMoveAll, main.mnuSekceM[1]);
+        QCOMPARE(boxes.shown().size(), size_t(3));
+        QVERIFY2(boxes.shown()[2].text.startsWith(QStringLiteral("Přesunout vybrané záznamy do sekce 'Knihy' ?\r\nPočet záznamů 1")),
+                 qPrintable(boxes.shown()[2].text));
     }
 
     // --- one workstation ---

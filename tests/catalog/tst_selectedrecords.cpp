@@ -7,6 +7,7 @@
 #include "data/selectedrecords.h"
 #include "mainwindow/frmMain.h"
 #include "menudriver.h"
+#include "otherworkstation.h"
 #include "overview/frmPrehled.h"
 #include "records/frmEditace.h"
 #include "records/frmVyber.h"
@@ -25,6 +26,7 @@
 
 using testsupport::expectBox;
 using testsupport::scalar;
+using testsupport::AnswersWithSteps;
 
 namespace {
 
@@ -146,7 +148,7 @@ private Q_SLOTS:
                  QStringLiteral("Delete * from katalog where sekce=3 AND (a=1 or b=2)"));
         QCOMPARE(PresunVybranychSql(3, 5, QStringLiteral("a=1 or b=2")),
                  QStringLiteral("Update katalog set sekce=5 where sekce=3 AND (a=1 or b=2)"));
-        QCOMPARE(PocetVybranychSql(3, QString()), QStringLiteral("select count(*) from katalog where sekce=3"));
+        QCOMPARE(KliceVybranychSql(3, QString()), QStringLiteral("select inter from katalog where sekce=3"));
     }
 
     // A delete takes the records, their attachment rows and the rows orphaned earlier,
@@ -154,8 +156,9 @@ private Q_SLOTS:
     void deleteWithAttachments()
     {
         QCOMPARE(census(), QStringLiteral("1:5 2:2 3:1 obr:5"));
-        QCOMPARE(PocetVybranych(*Db, 1, QStringLiteral("Katalog.pol2n<=10")), 3);
-        QCOMPARE(SmazVybrane(*Ws, *Db, 1, QStringLiteral("Katalog.pol2n<=10")), 3L);
+        const QList<qint32> keys = KliceVybranych(*Db, 1, QStringLiteral("Katalog.pol2n<=10"));
+        QCOMPARE(keys, (QList<qint32>{1, 3, 4}));
+        QCOMPARE(SmazVybrane(*Ws, *Db, 1, QStringLiteral("Katalog.pol2n<=10"), keys), 3L);
         QCOMPARE(census(), QStringLiteral("1:2 2:2 3:1 obr:1"));
         QCOMPARE(scalar(QStringLiteral("select Inter from Obrazky")).toLong(), 20);
         QCOMPARE(count(QStringLiteral("Inter in (2, 5)")), 2);
@@ -164,9 +167,9 @@ private Q_SLOTS:
     // A condition joined with "or" stays inside the section.
     void orStaysInTheSection()
     {
-        QCOMPARE(SmazVybrane(*Ws, *Db, 1, QStringLiteral("Katalog.pol1c='Čaj' or 1=1")), 5L);
+        QCOMPARE(SmazVybrane(*Ws, *Db, 1, QStringLiteral("Katalog.pol1c='Čaj' or 1=1"), {1, 2, 3, 4, 5}), 5L);
         QCOMPARE(census(), QStringLiteral("1:0 2:2 3:1 obr:1"));
-        QCOMPARE(PresunVybrane(*Ws, *Db, 2, 3, QStringLiteral("Katalog.pol1c='Čaj' or 1=1")), 2L);
+        QCOMPARE(PresunVybrane(*Ws, *Db, 2, 3, QStringLiteral("Katalog.pol1c='Čaj' or 1=1"), {20, 21}), 2L);
         QCOMPARE(census(), QStringLiteral("1:0 2:0 3:3 obr:1"));
     }
 
@@ -174,10 +177,10 @@ private Q_SLOTS:
     void failureRollsBack()
     {
         Db->Execute(QStringLiteral("drop table Obrazky"));
-        QVERIFY_THROWS_EXCEPTION(VbError, SmazVybrane(*Ws, *Db, 1, QString()));
+        QVERIFY_THROWS_EXCEPTION(VbError, SmazVybrane(*Ws, *Db, 1, QString(), {1, 2, 3, 4, 5}));
         QCOMPARE(count(QStringLiteral("Sekce=1")), 5);
         Db->Execute(QStringLiteral("create table Obrazky (Inter Integer)"));
-        QVERIFY_THROWS_EXCEPTION(VbError, PresunVybrane(*Ws, *Db, 1, 2, QStringLiteral("nosuchcolumn=1")));
+        QVERIFY_THROWS_EXCEPTION(VbError, PresunVybrane(*Ws, *Db, 1, 2, QStringLiteral("nosuchcolumn=1"), {}));
         QCOMPARE(count(QStringLiteral("Sekce=1")), 5);
     }
 
@@ -298,6 +301,62 @@ private Q_SLOTS:
         QCOMPARE(shownKeys(), (QStringList{"2", "5"}));
         QCOMPARE(grid().Where(), QString());
         QCOMPARE(frmVyber::Loaded()->cmb[2]->currentText(), QString());
+    }
+
+    // Another workstation changes the selection while the question is on screen: a record
+    // that joins it (added, or edited so that it matches) is never taken unseen; nothing
+    // is written, the user is told and asked again with the new count. One that left the
+    // selection meanwhile (deleted, or moved away) is no hindrance: what is left goes.
+    void selectionChangedWhileAsked_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QString>("meanwhile");  // the other workstation's statement
+        QTest::addColumn<int>("asked");          // the count in a second question; 0: none
+        QTest::addColumn<int>("secondAnswer");
+        QTest::addColumn<QString>("after");
+        const QString added = QStringLiteral("insert into Katalog (Inter, Pol1c, Pol2n, Sekce) values (6, 'Čajník', 7, 1)");
+        const QString edited = QStringLiteral("update Katalog set Pol1c='čajová konvice' where Inter=5");
+        const QString deleted = QStringLiteral("delete from Katalog where Inter=2");
+        QTest::newRow("delete, one added, no") << false << added << 3 << int(vbNo) << "1:6 2:2 3:1 obr:5";
+        QTest::newRow("delete, one added, yes") << false << added << 3 << int(vbYes) << "1:3 2:2 3:1 obr:2";
+        QTest::newRow("delete, one edited to match") << false << edited << 3 << int(vbNo) << "1:5 2:2 3:1 obr:5";
+        QTest::newRow("delete, one deleted meanwhile") << false << deleted << 0 << 0 << "1:3 2:2 3:1 obr:2";
+        QTest::newRow("move, one added, no") << true << added << 3 << int(vbNo) << "1:6 2:2 3:1 obr:5";
+        QTest::newRow("move, one added, yes") << true << added << 3 << int(vbYes) << "1:3 2:5 3:1 obr:5";
+        QTest::newRow("move, one edited to match") << true << edited << 3 << int(vbNo) << "1:5 2:2 3:1 obr:5";
+        QTest::newRow("move, one deleted meanwhile") << true << deleted << 0 << 0 << "1:3 2:3 3:1 obr:5";
+    }
+    void selectionChangedWhileAsked()
+    {
+        QFETCH(bool, move);
+        QFETCH(QString, meanwhile);
+        QFETCH(int, asked);
+        QFETCH(int, secondAnswer);
+        QFETCH(QString, after);
+        frmMain &main = open();
+        select(1, QStringLiteral("čaj*"));
+        QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
+        const auto other = testsupport::openWorkstation(m_folder->file(QStringLiteral("QIRData.mdb")));
+        AnswersWithSteps answers{{vbYes, [&] { other->db->Execute(meanwhile); }}, {secondAnswer, {}}};
+        if (move)
+            choose(main, moveItem(main, QStringLiteral("Desky")), main.mnuMoveAll);
+        else
+            choose(main, main.mnuDeleteAll);
+        const QString question = move ? QStringLiteral("Přesunout vybrané záznamy do sekce 'Desky' ?\r\nPočet záznamů %1\r\n\r\n"
+                                                       "Pozor! Pokud má sekce do níž přesunujete záznamy jinou definici, "
+                                                       "mohou být některá data ztracena.")
+                                      : QStringLiteral("Smazat vybrané záznamy?\r\nPočet záznamů %1");
+        QCOMPARE(answers.shown.size(), size_t(asked ? 2 : 1));
+        QCOMPARE(answers.shown[0].text, question.arg(2));
+        if (asked) {
+            QCOMPARE(answers.shown[1].title, move ? moveTitle : deleteTitle);
+            QCOMPARE(answers.shown[1].style, answers.shown[0].style);
+            QCOMPARE(answers.shown[1].text,
+                     QStringLiteral("Vybrané záznamy mezitím změnila jiná stanice: výběr nyní zahrnuje i záznamy, "
+                                    "které počet neobsahoval. Nic nebylo změněno.\r\n\r\n")
+                         + question.arg(asked));
+        }
+        QCOMPARE(census(), after);
     }
 
     // A hostile row, then "delete selected": it selects the one record
