@@ -116,6 +116,7 @@ void VarnexEditUni::connectGrid()
     connect(flg, &FlexGrid::GotFocus, this, &VarnexEditUni::flg_GotFocus);
     connect(flg, &FlexGrid::LeaveCell, this, &VarnexEditUni::flg_LeaveCell);
     connect(flg, &FlexGrid::Scroll, this, [this] { CommitCellEdit(); });
+    flg->view()->installEventFilter(this);
     txtEdit->installEventFilter(this);
     cmbEdit->installEventFilter(this);
     if (cmbEdit->lineEdit())

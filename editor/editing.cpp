@@ -380,6 +380,15 @@ bool VarnexEditUni::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtEdit || watched == cmbEdit || (cmbEdit && watched == cmbEdit->lineEdit()))
         return editorEvent(watched == txtEdit ? watched : cmbEdit, event) || QWidget::eventFilter(watched, event);
+    // Esc on the grid does nothing in update mode: it goes on to the window the control
+    // is in, which closes as Esc closes it. (A cell being edited takes its Esc itself.)
+    if (watched == flg->view() && event->type() == QEvent::KeyPress && m_Edited == 1) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            key->ignore();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -68,6 +68,17 @@ void SelectionDialog::build(QWidget *top, QWidget *bottom)
     buttons->addWidget(cmd);
     buttons->addWidget(cmdEnd);
     layout->addLayout(buttons);
+    // Tab in reading order: the buttons come after what stands between them and the
+    // condition, though they were made before it.
+    QWidget *previous = txt;
+    if (bottom)
+        for (QWidget *w : bottom->findChildren<QWidget *>())
+            if (w->focusPolicy() & Qt::TabFocus) {
+                setTabOrder(previous, w);
+                previous = w;
+            }
+    setTabOrder(previous, cmd);
+    setTabOrder(cmd, cmdEnd);
     PrelozFormular(this, 0);
     txt->setFocus();
 }

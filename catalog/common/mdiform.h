@@ -3,6 +3,9 @@
 #include "common/mainframe.h"
 #include "common/singleform.h"
 
+#include <QAction>
+#include <QKeySequence>
+#include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
@@ -53,6 +56,26 @@ protected:
     }
 
 private:
+    // Ctrl+F4 and Ctrl+W close a window inside the main window, wherever its focus is, as
+    // on every desktop. The frame's own Close answers the keys the platform gives it (Ctrl+W
+    // alone on X11); the window adds the others, never the same key twice, which would leave
+    // the key to neither.
+    static void zaviraKlavesou(QMdiSubWindow *frame)
+    {
+        QList<QKeySequence> keys;
+        const QList<QKeySequence> platform = QKeySequence::keyBindings(QKeySequence::Close);
+        for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)})
+            if (!platform.contains(key))
+                keys << key;
+        if (keys.isEmpty())
+            return;
+        auto *close = new QAction(frame);
+        close->setShortcuts(keys);
+        close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(close, &QAction::triggered, frame, &QWidget::close);
+        frame->addAction(close);
+    }
+
     template <class Place>
     bool placeAndShow(Place &&place)
     {
@@ -60,7 +83,9 @@ private:
             QMdiArea *area = MdiOblast();
             if (!area)
                 return false;
-            place(area->addSubWindow(this));
+            QMdiSubWindow *frame = area->addSubWindow(this);
+            zaviraKlavesou(frame);
+            place(frame);
         }
         QWidget::show();
         return true;

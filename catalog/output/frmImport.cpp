@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -75,6 +76,17 @@ frmImport::frmImport()
         if (m_startVDohledu)
             dir->scrollTo(dir->currentIndex(), QAbstractItemView::PositionAtTop);
     });
+    // The folder highlighted is the one the keys stand on, which the update takes: a
+    // Ctrl+click or Ctrl+Space that would take the highlight away, or a key that moves
+    // only the keys' place, leaves both on the current folder.
+    const auto highlightCurrent = [this] {
+        const QModelIndex current = dir->currentIndex();
+        QItemSelectionModel *selection = dir->selectionModel();
+        if (current.isValid() && (selection->selectedRows().size() != 1 || !selection->isRowSelected(current.row(), current.parent())))
+            selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    connect(dir->selectionModel(), &QItemSelectionModel::selectionChanged, this, highlightCurrent);
+    connect(dir->selectionModel(), &QItemSelectionModel::currentChanged, this, highlightCurrent);
     for (QObject *part : {static_cast<QObject *>(dir), static_cast<QObject *>(dir->viewport()),
                           static_cast<QObject *>(dir->verticalScrollBar())})
         part->installEventFilter(this);
@@ -84,6 +96,10 @@ frmImport::frmImport()
     bottom->addWidget(cmdOK);
     bottom->addWidget(cmdKonec[1]);
     grid->addLayout(bottom, 4, 0);
+    // Tab in reading order: the folders, then the buttons below them (made before them).
+    setTabOrder(cmdKonec[0], dir);
+    setTabOrder(dir, cmdOK);
+    setTabOrder(cmdOK, cmdKonec[1]);
     for (QWidget *w : {static_cast<QWidget *>(dir), static_cast<QWidget *>(cmdOK), static_cast<QWidget *>(cmdKonec[1])})
         w->hide();
     connect(cmdInternet, &QPushButton::clicked, this, &frmImport::cmdInternet_Click);
@@ -119,6 +135,11 @@ void frmImport::cmdAdresar_Click()
 {
     for (QWidget *w : {static_cast<QWidget *>(dir), static_cast<QWidget *>(cmdOK), static_cast<QWidget *>(cmdKonec[1])})
         w->show();
+    // The close button of the folder layout takes the place of the compact one's: one
+    // Konec in sight, as a window has. The focus on the one going goes with it.
+    if (cmdKonec[0]->hasFocus())
+        cmdKonec[1]->setFocus();
+    cmdKonec[0]->hide();
     const QModelIndex start = dirModel->index(AppPath);
     m_startVDohledu = true;
     dir->setCurrentIndex(start);

@@ -302,6 +302,9 @@ void frmDefinice::Form_Load()
     NastavGridDefinice();
     NactiDefinice();
     PrelozFormular(*this, 0);
+    // The window opens on the definitions, not on the list of sections, where the first
+    // arrow key would show another section's.
+    VEdit->setFocus();
 }
 
 void frmDefinice::NastavGridDefinice()

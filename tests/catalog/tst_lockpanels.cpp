@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain.h"
 #include "catalogfixture.h"
 #include "closewindows.h"
+#include "displaymain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -68,18 +69,10 @@ private Q_SLOTS:
     }
 };
 
+// The lock state lives in the X server; the window must run on one.
 int main(int argc, char **argv)
 {
-    // The lock state lives in the X server; the window must run on one.
-    const testsupport::VirtualDisplay display;
-    if (display.isValid()) {
-        qputenv("DISPLAY", display.name().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    QApplication app(argc, argv);
-    QTEST_SET_MAIN_SOURCE_PATH
-    TestLockPanels test;
-    return QTest::qExec(&test, argc, argv);
+    return testsupport::runOnVirtualDisplay<TestLockPanels>(argc, argv);
 }
 
 #include "tst_lockpanels.moc"

@@ -17,6 +17,7 @@
 #include "process.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -715,6 +716,65 @@ private Q_SLOTS:
             QVERIFY(loaded.wait(5000));
             QTest::qWait(100);
             QCOMPARE(w.dir->verticalScrollBar()->value(), scrolled);
+        });
+    }
+
+    // The folder layout reads from the top down and the keys go the same way: one Konec
+    // in sight, below the folders beside "Aktualizace", and Tab from the choice of source
+    // goes through the folders to the buttons below them.
+    void folderLayoutInReadingOrder()
+    {
+        runImport([&](frmImport &w) {
+            w.cmdAdresar->setFocus();
+            QTest::keyClick(w.cmdAdresar, Qt::Key_Space);
+            QVERIFY(w.dir->isVisible());
+            QStringList shown;
+            for (QPushButton *b : w.findChildren<QPushButton *>())
+                if (b->isVisible())
+                    shown << b->text();
+            QCOMPARE(shown.count(QStringLiteral("Konec")), 1);
+            QVERIFY(w.cmdKonec[1]->isVisible());
+            QList<QWidget *> order;
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                order << QApplication::focusWidget();
+            }
+            QCOMPARE(order, (QList<QWidget *>{w.dir, w.cmdOK, w.cmdKonec[1], w.cmdInternet, w.cmdAdresar}));
+        });
+    }
+
+    // The folder the list highlights is the one the keys stand on, which "Aktualizace"
+    // takes, whatever key or click moved it or would take the highlight away.
+    void folderListHighlightsWhereTheKeysStand_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+click") << 0 << int(Qt::ControlModifier);
+    }
+    void folderListHighlightsWhereTheKeysStand()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        for (const char *name : {"a", "b", "c"})
+            QVERIFY(QDir(AppPath).mkdir(QLatin1String(name)));
+        runImport([&](frmImport &w) {
+            QTest::mouseClick(w.cmdAdresar, Qt::LeftButton);
+            QTRY_VERIFY(w.dirModel->rowCount(w.dirModel->index(AppPath)) >= 3);
+            w.dir->setFocus();
+            QTest::keyClick(w.dir, Qt::Key_Down);
+            if (key)
+                QTest::keyClick(w.dir, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            else
+                QTest::mouseClick(w.dir->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers),
+                                  w.dir->visualRect(w.dir->currentIndex()).center());
+            const QModelIndex current = w.dir->currentIndex();
+            QVERIFY(current.isValid());
+            const QModelIndexList highlighted = w.dir->selectionModel()->selectedRows();
+            QCOMPARE(highlighted.size(), 1);
+            QCOMPARE(w.dirModel->filePath(highlighted.first()), w.dirModel->filePath(current));
         });
     }
 

@@ -200,6 +200,41 @@ private Q_SLOTS:
         QVERIFY(offered(1).contains(QStringLiteral("mnuZmenVyber:0")));
     }
 
+    // Tab goes through both selection windows in their reading order from the value,
+    // where each opens: the buttons below the condition, then the condition's operator;
+    // in a further condition's window the join between the two.
+    void selectionWindowsTabInReadingOrder_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("first") << "mnuVyber" << QStringList{"txt", "cmd", "cmdEnd", "cmb", "txt"};
+        QTest::newRow("further") << "mnuZmenVyber" << QStringList{"txt", "optAnd", "cmd", "cmdEnd", "cmb", "txt"};
+    }
+    void selectionWindowsTabInReadingOrder()
+    {
+        QFETCH(QString, item);
+        QFETCH(QStringList, order);
+        open(Goods);
+        choose(1, QStringLiteral("mnuVyber"), [](QDialog *d) { enterCondition(d, QStringLiteral("="), QStringLiteral("ab")); });
+        QStringList forward;
+        QStringList backward;
+        choose(1, item, [&](QDialog *d) {
+            forward << QApplication::focusWidget()->objectName();
+            for (qsizetype i = 1; i < order.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                forward << QApplication::focusWidget()->objectName();
+            }
+            backward << QApplication::focusWidget()->objectName();
+            for (qsizetype i = 1; i < order.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                backward.prepend(QApplication::focusWidget()->objectName());
+            }
+            d->reject();
+        });
+        QCOMPARE(forward, order);
+        QCOMPARE(backward, order);
+    }
+
     void closingTheDialogSelectsNothing()
     {
         open(Goods);
