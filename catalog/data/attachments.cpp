@@ -8,6 +8,7 @@
 #include "vberror.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -55,6 +56,14 @@ bool JeHolyNazev(const QString &soubor)
 {
     return !soubor.isEmpty() && !soubor.contains(QLatin1Char('/')) && !soubor.contains(QLatin1Char('\\'))
            && soubor != QLatin1String(".") && soubor != QLatin1String("..") && !soubor.contains(QChar(0));
+}
+
+void BezSpousteni(const QString &soubor)
+{
+    const QFile::Permissions execute = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    const QFile::Permissions permissions = QFile::permissions(soubor);
+    if (permissions & execute)
+        QFile::setPermissions(soubor, permissions & ~execute);
 }
 
 QString CestaPrilohy(const QString &appPath, const QString &soubor)

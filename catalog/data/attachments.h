@@ -24,6 +24,12 @@ bool JeHolyNazev(const QString &soubor);
 // name's own case is not there; empty when the name is not bare.
 QString CestaPrilohy(const QString &appPath, const QString &soubor);
 
+// Takes every execute bit off a file copied into img/: an attachment is a document, and the
+// bit its source carried (every file of a FAT stick or a share does) must not come along.
+// Where the file system keeps the bit regardless, it stays: nothing opens an attachment
+// as a program anyway.
+void BezSpousteni(const QString &soubor);
+
 // What the database would take but the catalog does not: Poradi is a byte, Soubor and
 // Popis hold 50 characters.
 inline constexpr int kNejvyssiPoradi = 255;

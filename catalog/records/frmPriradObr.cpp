@@ -154,6 +154,7 @@ bool frmPriradObr::copyIn(const QString &soubor)
     // The file system's own reason when the copy fails: the chosen file gone, the folder
     // not writable, the disk full.
     Fso.CopyFile(m_zdroj, target, false);
+    BezSpousteni(target);
     return true;
 }
 
