@@ -465,9 +465,9 @@ double vbDateFromDateTime(const QDateTime &dt)
 bool vbJeDatum(double oleDate)
 {
     // Before the epoch the time counts forward from the day's midnight, so the first day
-    // reaches down to -657434.99...; at the other end a time that rounds up to the next
+    // reaches down to -693593.99...; at the other end a time that rounds up to the next
     // day's midnight is already past 9999.
-    return std::isfinite(oleDate) && oleDate > -657435.0 && oleDate < 2958466.0 - 0.5 / 86400.0;
+    return std::isfinite(oleDate) && oleDate > -693594.0 && oleDate < 2958466.0 - 0.5 / 86400.0;
 }
 
 QDateTime vbDateToDateTime(double oleDate)

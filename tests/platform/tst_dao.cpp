@@ -406,7 +406,7 @@ private Q_SLOTS:
         QTest::newRow("-1e10") << "-1e10" << "-10000000000";
         QTest::newRow("infinity") << "9e999" << "inf";
         QTest::newRow("minus infinity") << "-9e999" << "-inf";
-        QTest::newRow("before 1.1.100") << "-657435" << "-657435";
+        QTest::newRow("before 1.1.1") << "-693594" << "-693594";
         QTest::newRow("after 31.12.9999") << "2958466" << "2958466";
         QTest::newRow("whole number beyond") << "CAST(1e15 AS INTEGER)" << "1E+15";
     }

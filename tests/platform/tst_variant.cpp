@@ -444,9 +444,9 @@ private Q_SLOTS:
         QTest::newRow("-inf") << -inf << QDateTime();
         QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QDateTime();
         QTest::newRow("-1e10") << -1e10 << QDateTime();
-        QTest::newRow("day before 1.1.100") << -657435.0 << QDateTime();
-        QTest::newRow("1.1.100") << -657434.0 << at(100, 1, 1);
-        QTest::newRow("1.1.100 23:59:59") << -657434.0 - 86399.0 / 86400.0 << at(100, 1, 1, 23, 59, 59);
+        QTest::newRow("day before 1.1.1") << -693594.0 << QDateTime();
+        QTest::newRow("1.1.1") << -693593.0 << at(1, 1, 1);
+        QTest::newRow("1.1.1 23:59:59") << -693593.0 - 86399.0 / 86400.0 << at(1, 1, 1, 23, 59, 59);
         QTest::newRow("31.12.9999 23:59:59") << 2958465.0 + 86399.0 / 86400.0 << at(9999, 12, 31, 23, 59, 59);
         QTest::newRow("rounds up to 10000") << 2958465.9999999 << QDateTime();
         QTest::newRow("1.1.10000") << 2958466.0 << QDateTime();
