@@ -15,7 +15,9 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer"
+# GCC's "undefined" leaves out a double cast to an integer it cannot hold (1e300, NaN):
+# named here, so that such a cast fails its test too.
+sanitize="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer"
 # Line tables are all a sanitizer's report needs; full debug information in every test
 # program would take gigabytes of the machine's disk.
 # The instrumentation hides from GCC's flow analysis that a value is set, and it warns of

@@ -36,9 +36,11 @@ QString ChybaOtevreni(int result)
     }
 }
 
-qint32 OtevriSoubor(const QString &soubor, const QString &parametry, const QString &slozka)
+namespace {
+
+// The start's result; a failure is told, with the file's name where the text asks for it.
+qint32 vysledekSpusteni(int result, const QString &soubor)
 {
-    const int result = process::ShellExecute(soubor, parametry, slozka.isEmpty() ? QDir::rootPath() : slozka);
     if (result > 32)
         return result;
     Pipni(400, 150);
@@ -48,6 +50,18 @@ qint32 OtevriSoubor(const QString &soubor, const QString &parametry, const QStri
         text += QLatin1Char(' ') + soubor;
     MsgBox(text, vbExclamation, PrelozText(QStringLiteral("209,Otevřít soubor")));
     return 0;
+}
+
+}  // namespace
+
+qint32 OtevriSoubor(const QString &soubor, const QString &parametry, const QString &slozka)
+{
+    return vysledekSpusteni(process::ShellExecute(soubor, parametry, slozka.isEmpty() ? QDir::rootPath() : slozka), soubor);
+}
+
+qint32 SpustProgram(const QString &program, const QString &parametry, const QString &slozka)
+{
+    return vysledekSpusteni(process::StartProgram(program, parametry, slozka), program);
 }
 
 qint32 CekejNaProces(qint32 processId, bool block)

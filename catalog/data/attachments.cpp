@@ -248,8 +248,10 @@ void KopirujSouborPrilohy(const QString &zdroj, const QString &cil)
     Temporary out(FileSystemObject().TemporaryName(cil));
     if (out.fd < 0)
         copyFailed(errno, Strana::Slozka, folder, replacing);
-    // The chosen file's permissions, as a copy has always kept them.
-    ::fchmod(out.fd, st.st_mode & 0777);
+    // The chosen file's permissions, but for the execute bits: an attachment is a document,
+    // and the bit its source carried (every file of a FAT stick or a share does) must not
+    // come along.
+    ::fchmod(out.fd, st.st_mode & 0666);
     copyBytes(in.fd, out.fd, folder, replacing);
     // The program shows file dates: the copy keeps the chosen file's.
     const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};

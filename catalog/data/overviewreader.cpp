@@ -209,6 +209,13 @@ void RadkyPrehledu::bunka(const dao::Recordset &rs, int field)
     ++m_size;
 }
 
+// A key another tool stored as a number with a fraction, beyond any integer, or NaN: its
+// whole part where a key can hold it, else 0 (as for no key).
+qint64 celyKlic(double key)
+{
+    return std::isfinite(key) && std::abs(key) < 9.2e18 ? qint64(key) : 0;
+}
+
 }  // namespace
 
 OverviewReader::OverviewReader(QObject *parent) : QObject(parent) {}
@@ -465,7 +472,7 @@ private:
         const dao::Recordset::Stored &key = m_rows.hodnota(0);
         m_lastKey = key.storage == dao::Recordset::StoredInteger ? key.integer
                     : key.storage == dao::Recordset::StoredNull  ? 0
-                                                                  : qint64(rs[0].toDouble());
+                                                                  : celyKlic(rs[0].toDouble());
         m_batch.keys << qint32(m_lastKey);
         if (last && !m_byKey)
             m_lastValue = literal(m_rows.hodnota(1));

@@ -11,6 +11,24 @@ QStringList SeznamTabulek()
             QStringLiteral("Sekce")};
 }
 
+QStringList PotrebneTabulky()
+{
+    return {QStringLiteral("Definice"), QStringLiteral("Katalog"), QStringLiteral("Majitel"), QStringLiteral("Obrazky"),
+            QStringLiteral("S_Grid"),   QStringLiteral("S_Param"), QStringLiteral("Sekce")};
+}
+
+QString ChybejiciTabulka(dao::Database &db)
+{
+    for (const QString &name : PotrebneTabulky()) {
+        try {
+            db.TableDefs()[name].Name();
+        } catch (const VbError &) {
+            return name;
+        }
+    }
+    return QString();
+}
+
 void PrejmenujTabulky(dao::Database &db)
 {
     for (const QString &name : SeznamTabulek()) {

@@ -15,3 +15,8 @@ void PrejmenujTabulky(dao::Database &db);
 void VytvorTabulky(dao::Database &db);
 // The ten creating statements, in creation order.
 QStringList PrikazyTabulek();
+// The tables the program reads and writes (the others only the conversion carries over),
+// in the order SeznamTabulek gives them.
+QStringList PotrebneTabulky();
+// The first of PotrebneTabulky that the database lacks; empty when it has them all.
+QString ChybejiciTabulka(dao::Database &db);

@@ -287,7 +287,7 @@ void frmImport::SpustAktualizaci(const QString &razitko)
     // fail, the same release is offered again only after the setting is cleared.
     // Started in the program folder, whose files it is there to replace, with the text as
     // one argument: a folder's name may hold blanks.
-    if (OtevriSoubor(updater, process::oneParameter(ParametryAktualizace(AppPath, m_zdroj, m_adresa)), AppPath) > 32)
+    if (SpustProgram(updater, process::oneParameter(ParametryAktualizace(AppPath, m_zdroj, m_adresa)), AppPath) > 32)
         UlozInfo(QStringLiteral("Aktualizace"), razitko);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_running = false;

@@ -8,6 +8,7 @@
 #include "data/catalogparam.h"
 #include "data/infosettings.h"
 #include "data/languagetexts.h"
+#include "data/schema.h"
 #include "startup/workstation.h"
 #include "common/globals.h"
 #include "data/currentoverview.h"
@@ -116,6 +117,19 @@ std::optional<int> openCatalog()
                        vbCritical, PrelozText(QStringLiteral("312,Spuštění aplikace Oskal")));
     }
     return std::nullopt;
+}
+
+// A catalog that lacks a table the program needs (damaged, or its conversion cut short)
+// is told, with what to do, before any window shows what it could not hold.
+std::optional<int> checkTables()
+{
+    const QString missing = ChybejiciTabulka(*Db);
+    if (missing.isEmpty())
+        return std::nullopt;
+    return endWith(PrelozText(QStringLiteral("608,V datovém souboru chybí tabulka, bez které program nepracuje:")) + QLatin1Char(' ')
+                       + missing + QLatin1Char('\n') + Db->Name() + QLatin1Char('\n')
+                       + PrelozText(QStringLiteral("609,Obnovte data ze zálohy: při ukončeném programu zkopírujte zálohu souboru QIRData.mdb přes tento soubor. Aplikace bude ukončena.")),
+                   vbCritical, PrelozText(QStringLiteral("312,Spuštění aplikace Oskal")));
 }
 
 std::optional<int> checkVersion(bool networkStart)
@@ -289,6 +303,8 @@ std::optional<int> Main(const QString &programFile, const QStringList &arguments
     // 10, 11. The version rule, and the conversion where it asks for one.
     const bool networkStart = SitovaStanice();
     if (auto end = checkVersion(networkStart))
+        return end;
+    if (auto end = checkTables())
         return end;
 
     // 12, 13. Workstation name and login, on a network workstation only.

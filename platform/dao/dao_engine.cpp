@@ -1,4 +1,5 @@
 #include "dao_engine.h"
+#include "vbdate.h"
 
 #include "jetsql.h"
 
@@ -223,7 +224,9 @@ void cdateFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     if (const auto d = dateOf(argv[0]))
         resultText(ctx, isoText(vbDateFromDateTime(*d)));
-    else if (const auto n = numberOf(argv[0]))
+    else if (const auto n = numberOf(argv[0]); n && !vbJeDatum(*n))
+        sqlite3_result_error(ctx, "Overflow", -1);
+    else if (n)
         resultText(ctx, isoText(*n));
     else
         sqlite3_result_error(ctx, "Type mismatch", -1);
@@ -352,6 +355,9 @@ QString isoText(double oleDate)
 {
     // Date and time apart: a local time the clock skips (spring forward) makes the
     // QDateTime invalid and its own toString() empty, yet its date and time are kept.
+    // A number beyond the calendar is kept as the number it is.
+    if (!vbJeDatum(oleDate))
+        return QString::number(oleDate, 'g', 17);
     const QDateTime dt = vbDateToDateTime(oleDate);
     return dt.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
            + dt.time().toString(QStringLiteral("HH:mm:ss"));

@@ -1,4 +1,5 @@
 #include "jetsql.h"
+#include "vbdate.h"
 
 #include "vberror.h"
 
@@ -379,6 +380,9 @@ Variant format(const Variant &value, const QString &pattern)
                 return formatDate(*d, pattern);
             return value;
         }
+        // A number beyond the calendar is no date, as a text that is none.
+        if (!vbJeDatum(value.toDouble()))
+            return value;
         return formatDate(vbDateToDateTime(value.toDouble()), pattern);
     }
     if (value.IsString()) {

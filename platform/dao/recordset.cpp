@@ -1,4 +1,5 @@
 #include "dao_engine.h"
+#include "vbdate.h"
 
 
 #include <algorithm>
@@ -131,6 +132,7 @@ Variant toColumnType(const Variant &v, const FieldInfo &field)
         case dbSingle: return Variant(v.toSingle());
         case dbDouble: case dbFloat: case dbDecimal: case dbNumeric: return Variant(v.toDouble());
         case dbCurrency: return Variant::fromCurrency(v.toCurrency());
+        // A number beyond the calendar stays the number it is (Variant::fromDate).
         case dbDate: return Variant::fromDate(v.toDate());
         case dbText: case dbChar: case dbMemo: return Variant(v.toString());
         default: return v;
@@ -467,7 +469,7 @@ Variant Recordset::cellValue(const Cell &cell, quint8 storage, int type) const
         const char *text = stored.data();
         const int length = int(stored.size());
         if (type == dbDate) {
-            if (const auto d = isoDate(text, length))
+            if (const auto d = isoDate(text, length); d && vbJeDatum(*d))
                 return Variant::fromDate(*d);
             const QString s = QString::fromUtf8(text, length);
             if (s.trimmed().isEmpty())

@@ -1,4 +1,5 @@
 #include "variant.h"
+#include "vbdate.h"
 
 #include "vberror.h"
 
@@ -165,26 +166,27 @@ QString currencyText(qint64 scaled, QChar decimalPoint, bool zeroBeforePoint)
 // The program's regional conventions are those of its Czech users.
 const QChar kRegionalDecimal = QLatin1Char(',');
 
+// The day and the time of a number of the calendar (vbJeDatum), to the second.
+std::pair<QDate, QTime> denACas(double ole)
+{
+    const double day = std::trunc(ole);
+    int seconds = int(std::lround(std::abs(ole - day) * 86400.0));
+    QDate date = kEpoch.addDays(qint64(day));
+    if (seconds >= 86400) {
+        // The time counts forward on both sides of the epoch, so a full day is the next day.
+        seconds -= 86400;
+        date = date.addDays(1);
+    }
+    return {date, QTime(0, 0).addSecs(seconds)};
+}
+
 QString regionalDateText(double ole)
 {
-    // The day and the time as vbDateToDateTime finds them, without a QDateTime (which a
-    // list of many dates cannot afford); a value beyond any calendar goes that way.
-    QDate date;
-    QTime t;
-    if (std::isfinite(ole) && std::abs(ole) < 1e8) {
-        const double day = std::trunc(ole);
-        qint64 seconds = qint64(std::llround(std::abs(ole - day) * 86400.0));
-        date = kEpoch.addDays(qint64(day));
-        if (seconds >= 86400) {
-            seconds -= 86400;
-            date = date.addDays(1);
-        }
-        t = QTime(0, 0).addSecs(int(seconds));
-    } else {
-        const QDateTime dt = vbDateToDateTime(ole);
-        date = dt.date();
-        t = dt.time();
-    }
+    // A number beyond the calendar shows as the number it is.
+    if (!vbJeDatum(ole))
+        return numberText(ole, 15, kRegionalDecimal, true);
+    // Without a QDateTime, which a list of many dates cannot afford.
+    const auto [date, t] = denACas(ole);
     const bool hasDate = std::trunc(ole) != 0;
     const bool hasTime = t != QTime(0, 0);
     // Put together by hand: a list of many dates is written here, and the calendar's
@@ -271,6 +273,10 @@ Variant Variant::fromDecimal(double value)
 
 Variant Variant::fromDate(double oleDate)
 {
+    // A number another tool stored beyond the calendar is no date: it stays the number,
+    // as a text that is no date stays a text.
+    if (!vbJeDatum(oleDate))
+        return Variant(oleDate);
     Variant v;
     v.m_kind = vbDate;
     v.m_d = oleDate;
@@ -456,20 +462,22 @@ double vbDateFromDateTime(const QDateTime &dt)
     return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
+bool vbJeDatum(double oleDate)
+{
+    // Before the epoch the time counts forward from the day's midnight, so the first day
+    // reaches down to -693593.99...; at the other end a time that rounds up to the next
+    // day's midnight is already past 9999.
+    return std::isfinite(oleDate) && oleDate > -693594.0 && oleDate < 2958466.0 - 0.5 / 86400.0;
+}
+
 QDateTime vbDateToDateTime(double oleDate)
 {
-    const double day = std::trunc(oleDate);
-    const double fraction = std::abs(oleDate - day);
-    qint64 seconds = qint64(std::llround(fraction * 86400.0));
-    QDate date = kEpoch.addDays(qint64(day));
-    if (seconds >= 86400) {
-        // The time counts forward on both sides of the epoch, so a full day is the next day.
-        seconds -= 86400;
-        date = date.addDays(1);
-    }
+    if (!vbJeDatum(oleDate))
+        return QDateTime();
+    const auto [date, time] = denACas(oleDate);
     // A date value is a calendar date and time with no zone: kept in UTC, so that no
     // local clock change can make an hour of it invalid.
-    return QDateTime(date, QTime(0, 0).addSecs(int(seconds)), Qt::UTC);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 std::optional<double> vbParseNumber(const QString &text)

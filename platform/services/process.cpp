@@ -29,6 +29,20 @@ Opener &currentOpener()
     return opener;
 }
 
+Opener &currentStarter()
+{
+    static Opener starter = startDetached;
+    return starter;
+}
+
+bool openWithAssociation(const QString &file);
+
+Association &currentAssociation()
+{
+    static Association association = openWithAssociation;
+    return association;
+}
+
 // Whether the desktop names an application for the file's type. nullopt when the
 // desktop's tools cannot say.
 std::optional<bool> hasAssociation(const QString &file)
@@ -45,6 +59,36 @@ std::optional<bool> hasAssociation(const QString &file)
         return std::nullopt;
     }
     return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// Types whose application, on some desktop or other, runs the file: programs, libraries,
+// scripts and launchers. A type that derives from one counts too.
+bool programType(const QString &file)
+{
+    static const char *const kTypes[] = {
+        "application/x-executable", "application/x-pie-executable", "application/x-sharedlib",
+        "application/x-object", "application/x-core", "application/x-shellscript",
+        "application/x-desktop", "application/x-ms-dos-executable", "application/x-msdownload",
+        "application/x-msi", "application/x-ms-shortcut", "application/x-bat", "application/x-java-archive",
+        "application/x-java-jnlp-file", "application/vnd.appimage", "application/x-iso9660-appimage",
+        "application/x-perl", "text/x-python", "text/x-python3", "application/x-ruby", "application/x-php",
+        "text/x-tcl", "application/x-csh"};
+    // Both what its name says and what its content is: a desktop may go by either.
+    const QMimeDatabase db;
+    QList<QMimeType> types = db.mimeTypesForFileName(QFileInfo(file).fileName());
+    types << db.mimeTypeForFile(file, QMimeDatabase::MatchContent) << db.mimeTypeForFile(file);
+    for (const QMimeType &type : std::as_const(types))
+        for (const char *name : kTypes)
+            if (type.inherits(QLatin1String(name)))
+                return true;
+    return false;
+}
+
+bool openWithAssociation(const QString &file)
+{
+    if (hasAssociation(file) == false)
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 // The child's state without waiting, or after waiting for it; nullopt while it runs.
@@ -122,7 +166,8 @@ QString oneParameter(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-int desktopOpen(const QString &file, const QString &parameters, const QString &directory)
+// A document takes no parameters, and its application chooses its own folder.
+int desktopOpen(const QString &file, const QString &, const QString &)
 {
     if (file.isEmpty())
         return FileNotFound;
@@ -131,16 +176,12 @@ int desktopOpen(const QString &file, const QString &parameters, const QString &d
         return QFileInfo(info.absolutePath()).isDir() ? FileNotFound : PathNotFound;
     if (!info.isReadable())
         return AccessDenied;
-    // A program starts; a document that merely carries the execute bit (as files copied
-    // from some media do) cannot, and is opened as a document instead.
-    if (info.isFile() && info.isExecutable()) {
-        const QString dir = QFileInfo(directory).isDir() ? directory : QString();
-        if (QProcess::startDetached(info.absoluteFilePath(), splitParameters(parameters), dir))
-            return Started;
-    }
-    if (hasAssociation(info.absoluteFilePath()) == false)
+    // Never started, whatever its execute bit; and a program's type has no association
+    // that would not run it.
+    if (programType(info.absoluteFilePath()))
         return NoAssociation;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? Started : NoAssociation;
+    const Association association = currentAssociation();
+    return association(info.absoluteFilePath()) ? Started : NoAssociation;
 }
 
 int ShellExecute(const QString &file, const QString &parameters, const QString &directory)
@@ -152,6 +193,35 @@ int ShellExecute(const QString &file, const QString &parameters, const QString &
 Opener setOpener(Opener opener)
 {
     return std::exchange(currentOpener(), opener ? std::move(opener) : Opener(desktopOpen));
+}
+
+Association setAssociation(Association association)
+{
+    return std::exchange(currentAssociation(), association ? std::move(association) : Association(openWithAssociation));
+}
+
+int startDetached(const QString &program, const QString &parameters, const QString &directory)
+{
+    if (program.isEmpty())
+        return FileNotFound;
+    const QFileInfo info(program);
+    if (!info.exists())
+        return QFileInfo(info.absolutePath()).isDir() ? FileNotFound : PathNotFound;
+    if (!info.isFile() || !info.isExecutable())
+        return AccessDenied;
+    const QString dir = QFileInfo(directory).isDir() ? directory : QString();
+    return QProcess::startDetached(info.absoluteFilePath(), splitParameters(parameters), dir) ? Started : BadFormat;
+}
+
+int StartProgram(const QString &program, const QString &parameters, const QString &directory)
+{
+    const Opener starter = currentStarter();
+    return starter(program, parameters, directory);
+}
+
+Opener setStarter(Opener starter)
+{
+    return std::exchange(currentStarter(), starter ? std::move(starter) : Opener(startDetached));
 }
 
 qint32 WaitForProcess(qint64 pid, bool block)

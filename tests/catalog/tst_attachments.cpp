@@ -202,6 +202,8 @@ private Q_SLOTS:
     {
         const QString source = m_outside.filePath(QStringLiteral("novy.JPG"));
         writeJpeg(source, QSize(800, 500));
+        // As every file of a FAT stick has it: the copy in img/ does not.
+        QVERIFY(QFile::setPermissions(source, QFile::permissions(source) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
         ScriptedChooser chooser(source);
         frmNahled &preview = previewOn(2);
         bool ran = false;
@@ -229,6 +231,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!frmPriradObr::Loaded());
         QCOMPARE(rows(12), QStringLiteral("1 foto.JPG 2,5 mm, 2 plan.PDF Plán & mapa, 3 SCAN.GIF Sken, 4 novy.JPG 2,5 mm"));
         QCOMPARE(contents(m_folder->file(QStringLiteral("img/novy.JPG"))), contents(source));
+        QCOMPARE(QFile::permissions(m_folder->file(QStringLiteral("img/novy.JPG")))
+                     & (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther),
+                 QFile::Permissions());
         QCOMPARE(preview.tabS->count(), 5);
         QCOMPARE(preview.tabS->tabText(3), QStringLiteral("2,5 mm"));
     }

@@ -237,7 +237,7 @@ private Q_SLOTS:
         QVERIFY(m_server.listen(QHostAddress::LocalHost));
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server.serverPort()));
         m_timeout = net::setTransferTimeout(2000);
-        process::setOpener([this](const QString &file, const QString &parameters, const QString &) {
+        process::setStarter([this](const QString &file, const QString &parameters, const QString &) {
             m_started << Started{file, parameters};
             return int(process::Started);
         });
@@ -248,7 +248,7 @@ private Q_SLOTS:
         m_server.close();
         QNetworkProxy::setApplicationProxy(QNetworkProxy());
         net::setTransferTimeout(m_timeout);
-        process::setOpener({});
+        process::setStarter({});
     }
 
     void init()
@@ -660,8 +660,8 @@ private Q_SLOTS:
         writeFile(folder + QStringLiteral("download.inf"), "05.03.2024 14:07:00\r\n");
         writeFile(folder + QStringLiteral("update"), stub);
         QVERIFY(QFile::setPermissions(folder + QStringLiteral("update"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const process::Opener stubOpener = process::setOpener({});
-        const auto back = qScopeGuard([&] { process::setOpener(stubOpener); });
+        const process::Opener stubStarter = process::setStarter({});
+        const auto back = qScopeGuard([&] { process::setStarter(stubStarter); });
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbYes);
         runImport([&](frmImport &w) {

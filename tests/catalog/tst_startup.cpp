@@ -968,14 +968,33 @@ private Q_SLOTS:
         QCOMPARE(PrehledOtevren(), !tag.isEmpty());
     }
 
-    // A catalog whose section table is damaged still gives the main window.
-    void damagedSectionTable()
+    // A catalog that lacks a table the program needs (damaged, or its conversion cut short)
+    // says which and what to do, and goes no further: no window shows an empty heading, an
+    // empty overview or a blank preview in its place.
+    void missingTable_data()
     {
-        onCatalog({QStringLiteral("drop table Sekce")});
+        QTest::addColumn<QString>("table");
+        for (const char *table : {"Katalog", "Sekce", "Definice", "Obrazky", "S_Grid", "Majitel"})
+            QTest::newRow(table) << QString::fromLatin1(table);
+    }
+    void missingTable()
+    {
+        QFETCH(QString, table);
+        withSection();
+        onCatalog({QStringLiteral("drop table ") + table});
         QFile::remove(m_folder->file(QStringLiteral("Lang.mdb")));
-        QVERIFY(!Main(program(), {}));
-        QVERIFY(frmMain::Loaded() && frmMain::Loaded()->isVisible());
-        QVERIFY(!PrehledOtevren());
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbOK);
+        QCOMPARE(Main(program(), {}), std::optional<int>(1));
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(boxes.shown()[0].text,
+                 QStringLiteral("V datovém souboru chybí tabulka, bez které program nepracuje: %1\n%2\n"
+                                "Obnovte data ze zálohy: při ukončeném programu zkopírujte zálohu souboru QIRData.mdb "
+                                "přes tento soubor. Aplikace bude ukončena.")
+                     .arg(table, catalog()));
+        QCOMPARE(boxes.shown()[0].title, QStringLiteral("Spuštění aplikace Oskal"));
+        QCOMPARE(boxes.shown()[0].style, int(vbCritical));
+        QVERIFY(!frmMain::Loaded());
     }
 
     // Which file systems other computers share the catalog on.

@@ -395,6 +395,32 @@ private Q_SLOTS:
         QCOMPARE(std::pair(v.toDateTime().date(), v.toDateTime().time()), std::pair(expected.date(), expected.time()));
     }
 
+    // A number another tool stored beyond the calendar is no date: it reads as the number
+    // it is, and shows so, as a text that is no date reads as the text.
+    void dateColumnsBeyondTheCalendar_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1e300") << "1e300" << "1E+300";
+        QTest::newRow("-1e300") << "-1e300" << "-1E+300";
+        QTest::newRow("-1e10") << "-1e10" << "-10000000000";
+        QTest::newRow("infinity") << "9e999" << "inf";
+        QTest::newRow("minus infinity") << "-9e999" << "-inf";
+        QTest::newRow("before 1.1.1") << "-693594" << "-693594";
+        QTest::newRow("after 31.12.9999") << "2958466" << "2958466";
+        QTest::newRow("whole number beyond") << "CAST(1e15 AS INTEGER)" << "1E+15";
+    }
+    void dateColumnsBeyondTheCalendar()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        exec("CREATE TABLE t (d Date)");
+        exec("INSERT INTO t VALUES (" + stored + ")");
+        const Variant v = scalar(db(), "SELECT d FROM t");
+        QVERIFY(v.VarType() != vbDate);
+        QCOMPARE(v.toString(), shown);
+    }
+
     void singleColumns()
     {
         exec("CREATE TABLE t (id Integer, s Single)");

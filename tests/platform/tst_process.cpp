@@ -85,8 +85,8 @@ private Q_SLOTS:
         QCOMPARE(process::ShellExecute(file, QString(), QStringLiteral("/")), int(process::AccessDenied));
     }
 
-    // A program is started with its parameters, in the folder given, and not waited for.
-    // Parameters part at blanks and tabs alone: no-break spaces join one.
+    // A program started on purpose starts with its parameters, in the folder given, and is
+    // not waited for. Parameters part at blanks and tabs alone: no-break spaces join one.
     void startsAProgram_data()
     {
         QTest::addColumn<QString>("parameters");
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QElapsedTimer timer;
         timer.start();
-        const int result = process::ShellExecute(script, parameters, dir.path());
+        const int result = process::StartProgram(script, parameters, dir.path());
         QVERIFY(result > 32);
         QVERIFY(timer.elapsed() < 200);
         const QString out = dir.filePath(QStringLiteral("out.txt"));

@@ -1,10 +1,12 @@
 // The runtime's value kinds: conversions, comparison, and the parsing of typed text.
 #include "variant.h"
+#include "vbdate.h"
 #include "vberror.h"
 
 #include <QtTest>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 Q_DECLARE_METATYPE(Variant)
 Q_DECLARE_METATYPE(VbCompare)
@@ -427,6 +429,39 @@ private Q_SLOTS:
         QFETCH(double, ole);
         QFETCH(QDateTime, dateTime);
         QCOMPARE(vbDateToDateTime(ole), dateTime);
+    }
+
+    // A number beyond the calendar (another tool's 1e300, infinity, NaN) is no date, and
+    // converts without undefined behaviour; the calendar's own edges still are dates.
+    void oleDateBeyondTheCalendar_data()
+    {
+        QTest::addColumn<double>("ole");
+        QTest::addColumn<QDateTime>("dateTime");  // invalid: no date
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("1e300") << 1e300 << QDateTime();
+        QTest::newRow("-1e300") << -1e300 << QDateTime();
+        QTest::newRow("inf") << inf << QDateTime();
+        QTest::newRow("-inf") << -inf << QDateTime();
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QDateTime();
+        QTest::newRow("-1e10") << -1e10 << QDateTime();
+        QTest::newRow("day before 1.1.1") << -693594.0 << QDateTime();
+        QTest::newRow("1.1.1") << -693593.0 << at(1, 1, 1);
+        QTest::newRow("1.1.1 23:59:59") << -693593.0 - 86399.0 / 86400.0 << at(1, 1, 1, 23, 59, 59);
+        QTest::newRow("31.12.9999 23:59:59") << 2958465.0 + 86399.0 / 86400.0 << at(9999, 12, 31, 23, 59, 59);
+        QTest::newRow("rounds up to 10000") << 2958465.9999999 << QDateTime();
+        QTest::newRow("1.1.10000") << 2958466.0 << QDateTime();
+    }
+    void oleDateBeyondTheCalendar()
+    {
+        QFETCH(double, ole);
+        QFETCH(QDateTime, dateTime);
+        QCOMPARE(vbDateToDateTime(ole), dateTime);
+        QCOMPARE(vbJeDatum(ole), dateTime.isValid());
+        // A value read from a date column: a date only within the calendar, else the number.
+        const Variant v = Variant::fromDate(ole);
+        QCOMPARE(v.VarType(), dateTime.isValid() ? vbDate : vbDouble);
+        if (!dateTime.isValid())
+            QCOMPARE(v.toString(), Variant(ole).toString());
     }
 
     void equality()
