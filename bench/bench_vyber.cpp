@@ -242,7 +242,7 @@ int main(int argc, char **argv)
         const QList<qint32> keys = KliceVybranych(*db, 1, byHalf.Podminka);
         QElapsedTimer t;
         t.start();
-        deleted = SmazVybrane(ws, *db, 1, byHalf.Podminka, keys).value_or(-1);
+        deleted = SmazVybrane(ws, *db, 1, byHalf.Podminka, keys).pocet;
         transaction.push_back(msSince(t));
     }
     const long attachmentsLeft = [&] {

@@ -7,7 +7,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 mkdir -p build/demo
 cp -a build/Oskal/. build/demo/
-if [ ! -f build/demo/QIRData.mdb ]; then
+# An empty file, as an SQLite tool leaves where it found none, is no catalog.
+if [ ! -s build/demo/QIRData.mdb ]; then
+  rm -f build/demo/QIRData.mdb
   build/bench/oskal-gencatalog build/demo/QIRData.mdb --records 400 --sections 4 --pictures 40
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,6 +1,7 @@
 #include "data/selectedrecords.h"
 
 #include "dao.h"
+#include "data/sections.h"
 #include "data/selectioncondition.h"
 #include "data/sqlliteral.h"
 
@@ -9,20 +10,21 @@
 namespace {
 
 // Runs the statements in one transaction of ws, provided the selection holds none but the
-// confirmed records: the rows the first one changed; none, with nothing written, when it
-// holds another. The transaction is the writer's from its start, so that nothing joins
-// the selection between the check and the statements.
-std::optional<long> inTransaction(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka,
-                                  const QList<qint32> &potvrzene, const QStringList &statements)
+// confirmed records and the target section, if any, still exists: the rows the first one
+// changed, or why nothing was written. The transaction is the writer's from its start, so
+// that nothing joins the selection, and no section goes, between the checks and the statements.
+VysledekVybranych inTransaction(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka,
+                                const QList<qint32> &potvrzene, const QStringList &statements,
+                                std::optional<qint32> cil = std::nullopt)
 {
     dao::Transaction trans(ws);
+    if (cil && !SekceExistuje(db, *cil))
+        return {VysledekVybranych::CilZrusen};
     const QList<qint32> now = KliceVybranych(db, sekce, podminka);
     const QSet<qint32> confirmed(potvrzene.begin(), potvrzene.end());
     for (const qint32 key : now)
-        if (!confirmed.contains(key)) {
-            trans.Rollback();
-            return std::nullopt;
-        }
+        if (!confirmed.contains(key))
+            return {VysledekVybranych::VyberZmenen};
     long affected = 0;
     for (qsizetype i = 0; i < statements.size(); ++i) {
         db.Execute(statements[i]);
@@ -30,7 +32,7 @@ std::optional<long> inTransaction(dao::Workspace &ws, dao::Database &db, qint32 
             affected = db.RecordsAffected();
     }
     trans.Commit();
-    return affected;
+    return {VysledekVybranych::Provedeno, affected};
 }
 
 }  // namespace
@@ -60,16 +62,16 @@ QString PresunVybranychSql(qint32 sekce, qint32 cil, const QString &podminka)
     return QStringLiteral("Update katalog set sekce=") + CSQL(cil) + QStringLiteral(" where ") + FiltrVyberu(sekce, podminka);
 }
 
-std::optional<long> SmazVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka,
+VysledekVybranych SmazVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka,
                                 const QList<qint32> &potvrzene)
 {
     return inTransaction(ws, db, sekce, podminka, potvrzene, SmazaniVybranychSql(sekce, podminka));
 }
 
-std::optional<long> PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const QString &podminka,
-                                  const QList<qint32> &potvrzene)
+VysledekVybranych PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const QString &podminka,
+                                const QList<qint32> &potvrzene)
 {
-    return inTransaction(ws, db, sekce, podminka, potvrzene, {PresunVybranychSql(sekce, cil, podminka)});
+    return inTransaction(ws, db, sekce, podminka, potvrzene, {PresunVybranychSql(sekce, cil, podminka)}, cil);
 }
 
 QStringList SmazaniZaznamuSql(qint32 inter)

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace dao { class Database; class Workspace; }
 
@@ -17,6 +16,17 @@ namespace dao { class Database; class Workspace; }
 // added it, or edited it so that it matches). A confirmed record gone meanwhile (deleted,
 // moved away, or edited out of the selection) is no hindrance: the command takes the rest.
 
+// What a command did: the records it deleted or moved, or why it wrote nothing.
+struct VysledekVybranych {
+    enum Stav {
+        Provedeno,
+        VyberZmenen,  // the selection holds a record beyond those confirmed now
+        CilZrusen,    // the section to move into is gone
+    };
+    Stav stav = Provedeno;
+    long pocet = 0;
+};
+
 // The keys of the selected records, which the question counts.
 QString KliceVybranychSql(qint32 sekce, const QString &podminka);
 QList<qint32> KliceVybranych(dao::Database &db, qint32 sekce, const QString &podminka);
@@ -26,15 +36,14 @@ QStringList SmazaniVybranychSql(qint32 sekce, const QString &podminka);
 // The records into section `cil`; their attachments follow them by their key.
 QString PresunVybranychSql(qint32 sekce, qint32 cil, const QString &podminka);
 
-// The number of records deleted; none (nothing deleted) when the selection holds a record
-// beyond `potvrzene` now.
-std::optional<long> SmazVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka,
-                                const QList<qint32> &potvrzene);
+VysledekVybranych SmazVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka,
+                              const QList<qint32> &potvrzene);
 // One record of the overview and its attachment rows; the files stay in the folder.
 QStringList SmazaniZaznamuSql(qint32 inter);
 // Deletes the records `inter` so, all in one transaction: either all of them go or, on a
 // failure, none. The number of records deleted.
 long SmazZaznamy(dao::Workspace &ws, dao::Database &db, const QList<qint32> &inter);
-// The number of records moved; none (nothing moved) as with the delete.
-std::optional<long> PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const QString &podminka,
-                                  const QList<qint32> &potvrzene);
+// The records into section `cil`; nothing moves when it is gone (a record of no section no
+// menu reaches).
+VysledekVybranych PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const QString &podminka,
+                                const QList<qint32> &potvrzene);

@@ -49,7 +49,7 @@ std::optional<Vybrane> vybrane(const QString &title)
 // statement's, not the grid's rows (the overview may list fewer under its record limit).
 // Whether the command ran.
 bool potvrdAProved(const Vybrane &v, const QString &title, int style, const std::function<QString(qint32)> &question,
-                   const std::function<std::optional<long>(const QList<qint32> &)> &command)
+                   const std::function<VysledekVybranych(const QList<qint32> &)> &command)
 {
     QString told;
     for (;;) {
@@ -62,13 +62,24 @@ bool potvrdAProved(const Vybrane &v, const QString &title, int style, const std:
         }
         if (MsgBox(told + question(qint32(keys.size())), style, title) != vbYes)
             return false;
+        VysledekVybranych result;
         try {
             const WaitCursor wait;
-            if (command(keys))
-                return true;
+            result = command(keys);
         } catch (const VbError &e) {
             ZobrazSelhani(e, title);
             return false;
+        }
+        switch (result.stav) {
+        case VysledekVybranych::Provedeno:
+            return true;
+        case VysledekVybranych::CilZrusen:
+            MsgBox(PrelozText(QStringLiteral(
+                       "610,Sekce, do které se záznamy přesouvají, mezitím byla zrušena. Nic nebylo změněno.")),
+                   vbOKOnly | vbExclamation, title);
+            return false;
+        case VysledekVybranych::VyberZmenen:
+            break;
         }
         told = PrelozText(QStringLiteral(
                    "560,Vybrané záznamy mezitím změnila jiná stanice: výběr nyní zahrnuje i záznamy, které počet neobsahoval. Nic nebylo změněno."))

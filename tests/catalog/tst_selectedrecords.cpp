@@ -158,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(census(), QStringLiteral("1:5 2:2 3:1 obr:5"));
         const QList<qint32> keys = KliceVybranych(*Db, 1, QStringLiteral("Katalog.pol2n<=10"));
         QCOMPARE(keys, (QList<qint32>{1, 3, 4}));
-        QCOMPARE(SmazVybrane(*Ws, *Db, 1, QStringLiteral("Katalog.pol2n<=10"), keys), 3L);
+        QCOMPARE(SmazVybrane(*Ws, *Db, 1, QStringLiteral("Katalog.pol2n<=10"), keys).pocet, 3L);
         QCOMPARE(census(), QStringLiteral("1:2 2:2 3:1 obr:1"));
         QCOMPARE(scalar(QStringLiteral("select Inter from Obrazky")).toLong(), 20);
         QCOMPARE(count(QStringLiteral("Inter in (2, 5)")), 2);
@@ -167,9 +167,9 @@ private Q_SLOTS:
     // A condition joined with "or" stays inside the section.
     void orStaysInTheSection()
     {
-        QCOMPARE(SmazVybrane(*Ws, *Db, 1, QStringLiteral("Katalog.pol1c='Čaj' or 1=1"), {1, 2, 3, 4, 5}), 5L);
+        QCOMPARE(SmazVybrane(*Ws, *Db, 1, QStringLiteral("Katalog.pol1c='Čaj' or 1=1"), {1, 2, 3, 4, 5}).pocet, 5L);
         QCOMPARE(census(), QStringLiteral("1:0 2:2 3:1 obr:1"));
-        QCOMPARE(PresunVybrane(*Ws, *Db, 2, 3, QStringLiteral("Katalog.pol1c='Čaj' or 1=1"), {20, 21}), 2L);
+        QCOMPARE(PresunVybrane(*Ws, *Db, 2, 3, QStringLiteral("Katalog.pol1c='Čaj' or 1=1"), {20, 21}).pocet, 2L);
         QCOMPARE(census(), QStringLiteral("1:0 2:0 3:3 obr:1"));
     }
 
@@ -357,6 +357,25 @@ private Q_SLOTS:
                          + question.arg(asked));
         }
         QCOMPARE(census(), after);
+    }
+
+    // The section the records go to is deleted by another workstation while the question is
+    // shown: nothing moves (the records would be in no section any menu reaches), and the
+    // user is told why.
+    void moveTargetDeletedWhileAsked()
+    {
+        frmMain &main = open();
+        select(1, QStringLiteral("čaj*"));
+        const auto other = testsupport::openWorkstation(m_folder->file(QStringLiteral("QIRData.mdb")));
+        AnswersWithSteps answers{{vbYes, [&] { other->db->Execute(QStringLiteral("delete from Sekce where Sekce=2")); }},
+                                 {vbOK, {}}};
+        choose(main, moveItem(main, QStringLiteral("Desky")), main.mnuMoveAll);
+        QCOMPARE(answers.shown.size(), size_t(2));
+        QCOMPARE(answers.shown[1].title, moveTitle);
+        QCOMPARE(answers.shown[1].text, QStringLiteral("Sekce, do které se záznamy přesouvají, mezitím byla zrušena. Nic nebylo změněno."));
+        QCOMPARE(answers.shown[1].style, vbOKOnly | vbExclamation);
+        QCOMPARE(census(), QStringLiteral("1:5 2:2 3:1 obr:5"));
+        QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
     }
 
     // A hostile row, then "delete selected": it selects the one record
