@@ -309,4 +309,5 @@ void SmazDocasneKopie(const QString &appPath)
     for (const char *folder : {"", "zaloha/", "Internet/"})
         for (const char *name : {"QIRData.mdb", "QIRData.zal", "QIRData.zdb"})
             files.DeleteTemporaries(appPath + QLatin1String(folder) + QLatin1String(name));
+    files.DeleteTemporariesIn(appPath + QStringLiteral("img"));
 }

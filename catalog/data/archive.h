@@ -54,6 +54,7 @@ QString VolnyNazev(const QString &folder, const QString &base);
 void Prejmenuj(const QString &from, const QString &to);
 
 // What backups, restores, repairs and release exports of this computer that were cut
-// short left in the program folder appPath, in zaloha/ and in Internet/: the copies they
-// were writing under VolnyNazev's names. For the start, before any of them runs.
+// short left in the program folder appPath, in zaloha/ and in Internet/, and copies of
+// attachments in img/: the copies they were writing under VolnyNazev's names. For the
+// start, before any of them runs.
 void SmazDocasneKopie(const QString &appPath);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +92,16 @@ struct Descriptor {
     int fd;
 };
 
+// A file by a name beside an attachment's, removed with this unless the name is cleared.
+struct Beside {
+    ~Beside()
+    {
+        if (!path.isEmpty())
+            ::unlink(QFile::encodeName(path).constData());
+    }
+    QString path;
+};
+
 // A file being written beside its destination: removed unless it took the destination's
 // name (path cleared).
 struct Temporary {
@@ -134,6 +145,27 @@ void copyBytes(int in, int out, const QString &folder, bool replacing)
             done += std::max<ssize_t>(put, 0);
         }
     }
+}
+
+// Writes what `in` (described by `st`) holds to `out`, whole and onto the disk, with the
+// permissions `mode` and its modification time: the program shows file dates.
+void writeWhole(int in, const struct stat &st, mode_t mode, Temporary &out, const QString &folder, bool replacing)
+{
+    if (out.fd < 0)
+        copyFailed(errno, Strana::Slozka, folder, replacing);
+    ::fchmod(out.fd, mode);
+    copyBytes(in, out.fd, folder, replacing);
+    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    ::futimens(out.fd, times);
+    if (::fsync(out.fd) != 0 || out.close() != 0)
+        copyFailed(errno, Strana::Slozka, folder, replacing);
+}
+
+void syncFolder(const QString &folder)
+{
+    const Descriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
 }
 
 }  // namespace
@@ -234,10 +266,36 @@ int PocetDalsichPriloh(dao::Database &db, const QString &appPath, const QString 
     return count;
 }
 
-void KopirujSouborPrilohy(const QString &zdroj, const QString &cil)
+struct KopiePrilohy::Stav {
+    QString cil;
+    QString folder;
+    bool replacing = false;
+    std::unique_ptr<Temporary> copy;
+    // The replaced file under another name, from the rename until the copy is kept.
+    Beside aside;
+    bool published = false;
+
+    ~Stav()
+    {
+        if (!published)
+            return;
+        // Not kept: the old file takes its name back, or the name goes where there was none.
+        // Where the old file cannot, it stays aside: better a stray file than none.
+        if (aside.path.isEmpty())
+            ::unlink(QFile::encodeName(cil).constData());
+        else
+            ::rename(QFile::encodeName(std::exchange(aside.path, QString())).constData(), QFile::encodeName(cil).constData());
+        syncFolder(folder);
+    }
+};
+
+KopiePrilohy::KopiePrilohy(const QString &zdroj, const QString &cil) : m(std::make_unique<Stav>())
 {
-    const QString folder = QFileInfo(cil).absolutePath();
-    const bool replacing = QFileInfo::exists(cil);
+    m->cil = cil;
+    m->folder = QFileInfo(cil).absolutePath();
+    m->replacing = QFileInfo::exists(cil);
+    const QString &folder = m->folder;
+    const bool replacing = m->replacing;
     // The read-only mark holds for root too, whom the system lets write anywhere.
     if (FileSystemObject().GetAttributes(folder) & FileSystemObject::ReadOnly)
         copyFailed(EACCES, Strana::Slozka, folder, replacing);
@@ -245,26 +303,51 @@ void KopirujSouborPrilohy(const QString &zdroj, const QString &cil)
     struct stat st {};
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
         copyFailed(errno, Strana::Zdroj, folder, replacing);
-    Temporary out(FileSystemObject().TemporaryName(cil));
-    if (out.fd < 0)
-        copyFailed(errno, Strana::Slozka, folder, replacing);
+    m->copy = std::make_unique<Temporary>(FileSystemObject().TemporaryName(cil));
     // The chosen file's permissions, but for the execute bits: an attachment is a document,
     // and the bit its source carried (every file of a FAT stick or a share does) must not
     // come along.
-    ::fchmod(out.fd, st.st_mode & 0666);
-    copyBytes(in.fd, out.fd, folder, replacing);
-    // The program shows file dates: the copy keeps the chosen file's.
-    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-    ::futimens(out.fd, times);
-    if (::fsync(out.fd) != 0 || out.close() != 0)
-        copyFailed(errno, Strana::Slozka, folder, replacing);
-    if (::rename(QFile::encodeName(out.path).constData(), QFile::encodeName(cil).constData()) != 0)
-        copyFailed(errno, Strana::Slozka, folder, replacing);
-    out.path.clear();
+    writeWhole(in.fd, st, st.st_mode & 0666, *m->copy, folder, replacing);
+}
+
+KopiePrilohy::~KopiePrilohy() = default;
+
+void KopiePrilohy::Zverejni()
+{
+    Stav &s = *m;
+    const QByteArray cil = QFile::encodeName(s.cil);
+    // What is there now is what a failure gives back.
+    struct stat there {};
+    s.replacing = ::lstat(cil.constData(), &there) == 0;
+    if (s.replacing) {
+        // The way back: a second name for the old file, or where the folder's file system
+        // has none, a copy of it.
+        const QString aside = FileSystemObject().TemporaryName(s.cil);
+        if (::link(cil.constData(), QFile::encodeName(aside).constData()) == 0) {
+            s.aside.path = aside;
+        } else {
+            const Descriptor old(::open(cil.constData(), O_RDONLY | O_CLOEXEC));
+            struct stat st {};
+            if (old.fd < 0 || ::fstat(old.fd, &st) != 0)
+                copyFailed(errno, Strana::Slozka, s.folder, true);
+            Temporary copy(aside);
+            writeWhole(old.fd, st, st.st_mode & 07777, copy, s.folder, true);
+            s.aside.path = copy.path;
+            copy.path.clear();
+        }
+    }
+    if (::rename(QFile::encodeName(s.copy->path).constData(), cil.constData()) != 0)
+        copyFailed(errno, Strana::Slozka, s.folder, s.replacing);
+    s.copy->path.clear();
+    s.published = true;
     // The new name is on the disk once its folder is.
-    const Descriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd >= 0)
-        ::fsync(dir.fd);
+    syncFolder(s.folder);
+}
+
+void KopiePrilohy::Ponech()
+{
+    m->published = false;
+    const Beside replaced{std::exchange(m->aside.path, QString())};
 }
 
 void OverPrilohu(dao::Database &db, qint32 inter, qint32 poradi, const QString &soubor, const QString &popis)
@@ -292,7 +375,7 @@ void OverStavPrilohy(dao::Database &db, qint32 inter, const std::optional<Priloh
 }
 
 qint32 UlozPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, const std::optional<Priloha> &nactena,
-                   const QString &soubor, const QString &popis, const QDateTime &now)
+                   const QString &soubor, const QString &popis, const QDateTime &now, KopiePrilohy *kopie)
 {
     const qint32 poradi = nactena ? nactena->Poradi : 0;
     OverPrilohu(db, inter, poradi, soubor, popis);
@@ -313,7 +396,15 @@ qint32 UlozPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, const st
                    + QStringLiteral(", ") + CSQL(Variant(popis)) + QStringLiteral(", ") + CSQL(Variant(now))
                    + QLatin1Char(')'));
     }
+    // The file last, the commit right after: a rename that fails takes the row back, and a
+    // commit that fails gives the old file back from aside. The other way round, a rename
+    // failing after the commit would leave the row stored and naming a file img/ does not
+    // hold, with no way to take it back.
+    if (kopie)
+        kopie->Zverejni();
     trans.Commit();
+    if (kopie)
+        kopie->Ponech();
     return number;
 }
 

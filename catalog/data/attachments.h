@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,12 +54,30 @@ qint32 DalsiPoradi(dao::Database &db, qint32 inter);
 // `inter` (none for 0): those whose picture a replaced file changes.
 int PocetDalsichPriloh(dao::Database &db, const QString &appPath, const QString &soubor, qint32 inter, qint32 poradi);
 
-// Puts a copy of the file `zdroj` at `cil` in img/, in place of a file of that name: it is
-// written beside it under a temporary name, onto the disk, and renamed over it only when
-// whole, so a copy that fails leaves the old file as it was and nothing beside it. A
-// folder marked read-only is not written. Raises a VbError saying why in the user's
-// words: the chosen file gone or unreadable, the folder not writable, the disk full.
-void KopirujSouborPrilohy(const QString &zdroj, const QString &cil);
+// A copy of the file `zdroj` made ready to take the place of `cil` in img/, a file of that
+// name or none: written beside it under a temporary name, without the execute bits, and
+// onto the disk, while img/ shows nothing of it. A folder marked read-only is not
+// written. Raises a VbError saying why in the user's words: the chosen file gone or
+// unreadable, the folder not writable, the disk full. A copy dropped unpublished is
+// removed; one published but not kept gives `cil` back as it was.
+class KopiePrilohy
+{
+public:
+    KopiePrilohy(const QString &zdroj, const QString &cil);
+    ~KopiePrilohy();
+    KopiePrilohy(const KopiePrilohy &) = delete;
+    KopiePrilohy &operator=(const KopiePrilohy &) = delete;
+
+    // Renames the copy over `cil` and puts the rename on the disk, keeping the file it
+    // replaces aside until Ponech. Raises as the copy does, `cil` as it was.
+    void Zverejni();
+    // The published copy stays; the replaced file goes.
+    void Ponech();
+
+private:
+    struct Stav;
+    std::unique_ptr<Stav> m;
+};
 
 // Checks what the database would take but the catalog does not: a bare name of at most
 // 50 characters, a description of at most 50, and a number left for a new attachment.
@@ -72,11 +91,12 @@ void OverPrilohu(dao::Database &db, qint32 inter, qint32 poradi, const QString &
 void OverStavPrilohy(dao::Database &db, qint32 inter, const std::optional<Priloha> &nactena);
 
 // Writes the attachment the window loaded (`nactena`; none makes a new attachment,
-// numbered after the highest) in one transaction that first checks OverStavPrilohy;
-// returns its number. Raises a VbError, having changed nothing, when a limit is exceeded,
-// the attachment or the record changed meanwhile, or the database refuses.
+// numbered after the highest) in one transaction that first checks OverStavPrilohy, and
+// puts its file's `kopie`, when there is one, in img/ with it; returns its number. Raises a
+// VbError, having changed nothing, img/ included, when a limit is exceeded, the attachment
+// or the record changed meanwhile, the copy cannot take its place, or the database refuses.
 qint32 UlozPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, const std::optional<Priloha> &nactena,
-                   const QString &soubor, const QString &popis, const QDateTime &now);
+                   const QString &soubor, const QString &popis, const QDateTime &now, KopiePrilohy *kopie = nullptr);
 // Removes the attachment the window loaded and closes the gap, all or nothing, having
 // checked OverStavPrilohy. The file stays in img/.
 void OdeberPrilohu(dao::Workspace &ws, dao::Database &db, qint32 inter, const Priloha &nactena, const QDateTime &now);

@@ -125,7 +125,7 @@ void frmPriradObr::cmdHledat_Click()
     m_zdroj = *chosen;
 }
 
-bool frmPriradObr::copyIn(const QString &soubor)
+bool frmPriradObr::copyIn(const QString &soubor, std::unique_ptr<KopiePrilohy> &kopie)
 {
     // Where img/ is missing or is no folder, no copy could say why.
     const QString folder = AppPath + QStringLiteral("img");
@@ -149,7 +149,7 @@ bool frmPriradObr::copyIn(const QString &soubor)
         if (MsgBox(question, vbYesNo | vbExclamation, windowTitle()) != vbYes)
             return false;
     }
-    KopirujSouborPrilohy(m_zdroj, target);
+    kopie = std::make_unique<KopiePrilohy>(m_zdroj, target);
     return true;
 }
 
@@ -170,13 +170,15 @@ void frmPriradObr::cmdUlozit_Click()
     try {
         const WaitCursor wait;
         OverPrilohu(*Db, m_klic, m_poradi, soubor, popis);
-        // Before any file is copied in, and again as the save writes.
+        // Before the question, and again as the save writes: the file takes its place in
+        // img/ only with the row; a copy not put in place is removed as the save ends.
         OverStavPrilohy(*Db, m_klic, m_nactena);
-        if (!copyIn(soubor)) {
+        std::unique_ptr<KopiePrilohy> kopie;
+        if (!copyIn(soubor, kopie)) {
             reject();
             return;
         }
-        UlozPrilohu(*Ws, *Db, m_klic, m_nactena, soubor, popis, QDateTime::currentDateTime());
+        UlozPrilohu(*Ws, *Db, m_klic, m_nactena, soubor, popis, QDateTime::currentDateTime(), kopie.get());
     } catch (const VbError &error) {
         if (zmenenoMezitim(error))
             return;

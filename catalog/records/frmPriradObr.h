@@ -42,9 +42,9 @@ private:
     void cmdVymazat_Click();
     // Shows the file at `path` under the name `soubor`: a picture itself, else its icon.
     void UpravNahled(const QString &path, const QString &soubor);
-    // Copies the chosen file into img/ unless it lies there already; false when the
-    // user declined to replace a file of that name.
-    bool copyIn(const QString &soubor);
+    // Makes the chosen file's copy ready to take its place in img/ (`kopie`, none when it
+    // lies there already); false when the user declined to replace a file of that name.
+    bool copyIn(const QString &soubor, std::unique_ptr<KopiePrilohy> &kopie);
     // Another workstation's change meanwhile: the user is told and the window closes.
     // False for any other error.
     bool zmenenoMezitim(const VbError &error);

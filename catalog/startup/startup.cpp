@@ -269,7 +269,8 @@ std::optional<int> Main(const QString &programFile, const QStringList &arguments
                        PrelozText(QStringLiteral("237,Oskal")));
     }
 
-    // What copies of the catalog that were cut short left: only this instance writes them.
+    // What copies of the catalog and of attachments that were cut short left: only this
+    // instance writes them.
     ignoreErrors([] { SmazDocasneKopie(AppPath); });
 
     // 4, 5. The catalog file, writable.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -164,6 +166,32 @@ fs::path temporaryPath(const fs::path &dst)
     return folderOf(dst) / (temporaryPrefix(dst) + random + ".tmp");
 }
 
+// Deletes the files in folder that TemporaryName names, with this computer's mark, for
+// the destination named base (any, for none), and the engine's journals beside them.
+void deleteTemporaries(const fs::path &folder, const std::optional<std::string> &base)
+{
+    // "." mark "." eight hexadecimal digits ".tmp"
+    const std::string mark = '.' + computerMark() + '.';
+    const std::size_t tail = mark.size() + 8 + 4;
+    const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().native();
+        std::error_code entryEc;
+        if (name.compare(0, 2, ".~") != 0 || !fs::is_regular_file(it->symlink_status(entryEc)))
+            continue;
+        if (name.size() > 8 && name.compare(name.size() - 8, 8, "-journal") == 0)
+            name.resize(name.size() - 8);
+        if (name.size() <= 2 + tail)
+            continue;
+        const std::size_t end = name.size() - tail;
+        const auto random = name.begin() + std::ptrdiff_t(end + mark.size());
+        if (name.compare(end, mark.size(), mark) == 0 && std::all_of(random, random + 8, isHex)
+            && name.compare(name.size() - 4, 4, ".tmp") == 0 && (!base || name.compare(2, end - 2, *base) == 0))
+            fs::remove(it->path(), entryEc);
+    }
+}
+
 // A destination that is a symbolic link: the file it names, links of links followed.
 fs::path throughLinks(fs::path dst)
 {
@@ -257,20 +285,12 @@ QString FileSystemObject::TemporaryName(const QString &destination) const
 void FileSystemObject::DeleteTemporaries(const QString &destination) const
 {
     const fs::path dst = toPath(destination);
-    const std::string prefix = temporaryPrefix(dst);
-    const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(folderOf(dst), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().native();
-        std::error_code entryEc;
-        if (name.compare(0, prefix.size(), prefix) != 0 || !fs::is_regular_file(it->symlink_status(entryEc)))
-            continue;
-        name.erase(0, prefix.size());
-        if (name.size() > 12 && name.compare(12, std::string::npos, "-journal") == 0)
-            name.resize(12);
-        if (name.size() == 12 && std::all_of(name.begin(), name.begin() + 8, isHex) && name.compare(8, 4, ".tmp") == 0)
-            fs::remove(it->path(), entryEc);
-    }
+    deleteTemporaries(folderOf(dst), dst.filename().native());
+}
+
+void FileSystemObject::DeleteTemporariesIn(const QString &folder) const
+{
+    deleteTemporaries(toPath(folder), std::nullopt);
 }
 
 bool FileSystemObject::FileExists(const QString &path) const

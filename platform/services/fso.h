@@ -40,6 +40,8 @@ public:
     // file. Only while no run of this computer writes beside destination. Failures are
     // ignored.
     void DeleteTemporaries(const QString &destination) const;
+    // The same for every destination in folder.
+    void DeleteTemporariesIn(const QString &folder) const;
     // Refuses to replace an existing destination.
     void MoveFile(const QString &source, const QString &destination) const;
     // Without force, a read-only file is refused.

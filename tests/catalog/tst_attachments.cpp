@@ -5,6 +5,7 @@
 #include "dao.h"
 #include "data/attachments.h"
 #include "menudriver.h"
+#include "otherworkstation.h"
 #include "dialogs.h"
 #include "previewfixture.h"
 #include "records/frmEditace.h"
@@ -84,6 +85,16 @@ class TestAttachments : public QObject
         QTest::mouseClick(preview.tabS, Qt::LeftButton, {}, preview.tabS->tabRect(tab).center());
         QTest::mousePress(preview.tabS, Qt::RightButton, {}, preview.tabS->tabRect(tab).center());
         testsupport::chooseFromOpenMenu(frmMain::Form().PopupNahledy, action);
+    }
+
+    // The attachment window: Katalog, a new attachment (adding), or the preview's first
+    // tab's from its menu.
+    static void openAttachment(frmNahled &preview, bool adding)
+    {
+        if (adding)
+            chooseFromMenu(frmMain::Form().mnuKatalog, nullptr, frmMain::Form().mnuNahledAdd);
+        else
+            chooseFromPopup(preview, 0, frmMain::Form().PopupNahled);
     }
 
     // Katalog, a new attachment: the file chosen and saved, which is refused; the window
@@ -319,10 +330,7 @@ private Q_SLOTS:
             QTest::mouseClick(w.findChild<QPushButton *>(action), Qt::LeftButton);
             ran = true;
         });
-        if (adding)
-            chooseFromMenu(frmMain::Form().mnuKatalog, nullptr, frmMain::Form().mnuNahledAdd);
-        else
-            chooseFromPopup(preview, 0, frmMain::Form().PopupNahled);
+        openAttachment(preview, adding);
         QTRY_VERIFY(ran);
         QTRY_VERIFY(!frmPriradObr::Loaded() || !frmPriradObr::Loaded()->isVisible());
         QCOMPARE(rows(key), stored);
@@ -576,6 +584,66 @@ private Q_SLOTS:
         QCOMPARE(boxes.shown()[1].title, title);
         QCOMPARE(boxes.shown()[1].style, int(vbCritical));
         QCOMPARE(boxes.shown()[1].text, text.arg(source, folder));
+    }
+
+    // Another workstation removes the attachment or its record while the overwrite
+    // question is on screen, or still reads the catalog when the save commits: answered
+    // yes, the save finds it so and writes nothing, the file in img/ that other
+    // attachments show included: the old one stays byte for byte and nothing is left
+    // beside it. The window closes on a change meanwhile, and stays open on a refusal.
+    void replaceOvertakenWhileAsked_data()
+    {
+        QTest::addColumn<bool>("adding");  // Katalog, a new attachment of key 11; else key 12's first tab
+        QTest::addColumn<QString>("theirs");  // none: an unfinished read
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the attachment removed")
+            << false << "delete from Obrazky where Inter=12 and Poradi=1" << "mezitím změnila";
+        QTest::newRow("the record deleted") << true << "delete from Katalog where Inter=11" << "Záznam mezitím smazala";
+        QTest::newRow("still reading at the commit") << true << "" << "jiná stanice";
+    }
+    void replaceOvertakenWhileAsked()
+    {
+        QFETCH(bool, adding);
+        QFETCH(QString, theirs);
+        QFETCH(QString, told);
+        const QString folder = m_folder->file(QStringLiteral("img"));
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray old = contents(m_folder->file(QStringLiteral("img/foto.JPG")));
+        const QString before = rows(12);
+        const QString source = m_outside.filePath(QStringLiteral("foto.JPG"));
+        writeJpeg(source, QSize(40, 30));
+        ScriptedChooser chooser(source);
+        frmNahled &preview = previewOn(adding ? 1 : 2);
+        const auto other = openWorkstation(m_folder->file(QStringLiteral("QIRData.mdb")));
+        std::unique_ptr<dao::Recordset> reading;
+        const auto step = [&] {
+            if (theirs.isEmpty())
+                reading = other->db->OpenRecordset(QStringLiteral("select * from Obrazky"));
+            else
+                other->db->Execute(theirs);
+        };
+        AnswersWithSteps boxes{{vbYes, step}, {vbOK, {}}};
+        bool ran = false;
+        whenShown<frmPriradObr>(m_scope.get(), [&](frmPriradObr &w) {
+            QTest::mouseClick(w.cmdHledat, Qt::LeftButton);
+            QTest::mouseClick(w.cmdUlozit, Qt::LeftButton);
+            QCOMPARE(w.isVisible(), bool(reading));
+            reading.reset();
+            if (w.isVisible())
+                QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+            ran = true;
+        });
+        openAttachment(preview, adding);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!frmPriradObr::Loaded() || !frmPriradObr::Loaded()->isVisible());
+        QCOMPARE(boxes.shown.size(), size_t(2));
+        QVERIFY2(boxes.shown[0].text.contains(QStringLiteral("Přepsat?")), qPrintable(boxes.shown[0].text));
+        QVERIFY2(boxes.shown[1].text.contains(told), qPrintable(boxes.shown[1].text));
+        QCOMPARE(contents(m_folder->file(QStringLiteral("img/foto.JPG"))), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), files);
+        QCOMPARE(rows(11), QString());
+        if (adding)
+            QCOMPARE(rows(12), before);
     }
 
     // Removing from the preview's menu: asked first; the gap closes and the file stays.

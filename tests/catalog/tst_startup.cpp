@@ -437,15 +437,16 @@ private Q_SLOTS:
         }
     }
 
-    // The copies that a backup, restore or repair cut short was writing under temporary
-    // names go at the next start; files of similar names that are not such copies of
-    // this computer's stay.
+    // The copies that a backup, restore, repair or an attachment's copy into img/ cut
+    // short was writing under temporary names go at the next start; files of similar
+    // names that are not such copies of this computer's, attachments among them, stay.
     void staleCopiesRemoved()
     {
         withSection();
         const QString zaloha = m_folder->file(QStringLiteral("zaloha"));
         const QString internet = m_folder->file(QStringLiteral("Internet"));
-        QVERIFY(QDir().mkpath(zaloha) && QDir().mkpath(internet));
+        const QString img = m_folder->file(QStringLiteral("img"));
+        QVERIFY(QDir().mkpath(zaloha) && QDir().mkpath(internet) && QDir().mkpath(img));
         const auto write = [](const QString &path) {
             QFile f(path);
             QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
@@ -454,19 +455,37 @@ private Q_SLOTS:
         QStringList stale{VolnyNazev(m_folder->path(), QStringLiteral("QIRData.mdb")),
                           VolnyNazev(m_folder->path(), QStringLiteral("QIRData.zal")),
                           VolnyNazev(zaloha, QStringLiteral("QIRData.mdb")), VolnyNazev(internet, QStringLiteral("QIRData.mdb"))};
-        stale << stale[2] + QStringLiteral("-journal");
+        stale << stale[2] + QStringLiteral("-journal") << VolnyNazev(img, QStringLiteral("foto.jpg"))
+              << VolnyNazev(img, QStringLiteral("Plán ~ mapa.pdf"));
+        // A name of this computer's copy with one of its dot-separated parts changed
+        // (".~QIRData.mdb.<computer>.<random>.tmp"), none where it is not so made up.
+        const auto changed = [](const QString &path, int part, const std::function<QString(const QString &)> &how) {
+            QStringList parts = QFileInfo(path).fileName().split(QLatin1Char('.'));
+            if (parts.size() != 6)
+                return QString();
+            parts[part] = how(parts[part]);
+            parts.removeAll(QString());
+            return QLatin1Char('.') + parts.join(QLatin1Char('.'));
+        };
+        const auto anotherComputer = [](const QString &mark) {
+            return mark == QLatin1String("00000000") ? QStringLiteral("11111111") : QStringLiteral("00000000");
+        };
         // Another computer that runs this program folder from the shared drive is writing
         // this one now: its name differs only in the computer's part.
-        QString others = QFileInfo(VolnyNazev(zaloha, QStringLiteral("QIRData.mdb"))).fileName();
-        QStringList parts = others.split(QLatin1Char('.'));
-        QVERIFY2(parts.size() == 6, qPrintable(others));
-        parts[3] = parts[3] == QLatin1String("00000000") ? QStringLiteral("11111111") : QStringLiteral("00000000");
-        others = parts.join(QLatin1Char('.'));
+        const QString others = changed(VolnyNazev(zaloha, QStringLiteral("QIRData.mdb")), 3, anotherComputer);
+        // Attachments whose names only look like a copy's: another computer's, and one
+        // without the random part.
+        const QString othersInImg = changed(VolnyNazev(img, QStringLiteral("foto.jpg")), 3, anotherComputer);
+        const QString unnumbered = changed(VolnyNazev(img, QStringLiteral("foto.jpg")), 4, [](const QString &) { return QString(); });
+        QVERIFY(!others.isEmpty() && !othersInImg.isEmpty() && !unnumbered.isEmpty());
+        const QString visible = QFileInfo(VolnyNazev(img, QStringLiteral("foto.jpg"))).fileName().mid(1);
         const QStringList kept{m_folder->file(QStringLiteral("QIRData.mdb.bak")), m_folder->file(QStringLiteral("QIRData.mdb.1")),
                                m_folder->file(QStringLiteral("QIRData.zal")), m_folder->file(QStringLiteral("QIRData.zdb")),
                                m_folder->file(QStringLiteral("QIRData.mdb.tmp")), zaloha + QStringLiteral("/QIRData.mdb.old"),
                                zaloha + QStringLiteral("/QIRData.zal"), zaloha + QLatin1Char('/') + others,
-                               m_folder->file(QStringLiteral("img/.~QIRData.mdb.tmp"))};
+                               m_folder->file(QStringLiteral("img/.~QIRData.mdb.tmp")), img + QStringLiteral("/foto.jpg"),
+                               img + QLatin1Char('/') + othersInImg, img + QLatin1Char('/') + visible,
+                               img + QLatin1Char('/') + unnumbered};
         for (const QString &file : stale + kept)
             write(file);
         QVERIFY(!Main(program(), {}));
