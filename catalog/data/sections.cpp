@@ -135,6 +135,14 @@ bool SekceExistuje(dao::Database &db, qint32 sekce)
     return !db.OpenRecordset(QStringLiteral("select sekce from Sekce where sekce=") + number(sekce))->Eof();
 }
 
+std::optional<Variant> UlozenyNazevSekce(dao::Database &db, qint32 sekce)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("select Nazev from Sekce where sekce=") + number(sekce));
+    if (rs->Eof())
+        return std::nullopt;
+    return (*rs)[0];
+}
+
 std::vector<RadekSekce> SeznamSekci(dao::Database &db)
 {
     std::vector<RadekSekce> sekce;

@@ -68,6 +68,8 @@ bool UlozHlavicku(dao::Database &db, qint32 sekce, const QString &jmeno, const Q
 bool SekceMaZaznamy(dao::Database &db, qint32 sekce);
 // Whether the section has its row in Sekce.
 bool SekceExistuje(dao::Database &db, qint32 sekce);
+// The section's name as stored (Null where it has none); none when the section is gone.
+std::optional<Variant> UlozenyNazevSekce(dao::Database &db, qint32 sekce);
 
 // A row of Sekce as it is stored: its number and its name, either of which may be Null.
 struct RadekSekce {

@@ -1,7 +1,6 @@
 #include "data/selectedrecords.h"
 
 #include "dao.h"
-#include "data/sections.h"
 #include "data/selectioncondition.h"
 #include "data/sqlliteral.h"
 
@@ -9,16 +8,32 @@
 
 namespace {
 
+// The section to move into, as the question named it: a section deleted meanwhile, and one
+// made again under its number, are not the one confirmed.
+struct Cil {
+    qint32 sekce;
+    Variant nazev;  // as stored: Null where the section has none
+};
+
+bool trva(dao::Database &db, const Cil &cil)
+{
+    return !db.OpenRecordset(QStringLiteral("select sekce from Sekce where sekce=") + CSQL(cil.sekce)
+                             + (cil.nazev.IsNull() ? QStringLiteral(" and Nazev is null")
+                                                   : QStringLiteral(" and Nazev=") + CSQL(cil.nazev)))
+                ->Eof();
+}
+
 // Runs the statements in one transaction of ws, provided the selection holds none but the
-// confirmed records and the target section, if any, still exists: the rows the first one
-// changed, or why nothing was written. The transaction is the writer's from its start, so
-// that nothing joins the selection, and no section goes, between the checks and the statements.
+// confirmed records and the target section, if any, is still the one confirmed: the rows
+// the first one changed, or why nothing was written. The transaction is the writer's from
+// its start, so that nothing joins the selection, and no section goes, between the checks
+// and the statements.
 VysledekVybranych inTransaction(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka,
                                 const QList<qint32> &potvrzene, const QStringList &statements,
-                                std::optional<qint32> cil = std::nullopt)
+                                const std::optional<Cil> &cil = std::nullopt)
 {
     dao::Transaction trans(ws);
-    if (cil && !SekceExistuje(db, *cil))
+    if (cil && !trva(db, *cil))
         return {VysledekVybranych::CilZrusen};
     const QList<qint32> now = KliceVybranych(db, sekce, podminka);
     const QSet<qint32> confirmed(potvrzene.begin(), potvrzene.end());
@@ -68,10 +83,10 @@ VysledekVybranych SmazVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekc
     return inTransaction(ws, db, sekce, podminka, potvrzene, SmazaniVybranychSql(sekce, podminka));
 }
 
-VysledekVybranych PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const QString &podminka,
-                                const QList<qint32> &potvrzene)
+VysledekVybranych PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const Variant &nazevCile,
+                                const QString &podminka, const QList<qint32> &potvrzene)
 {
-    return inTransaction(ws, db, sekce, podminka, potvrzene, {PresunVybranychSql(sekce, cil, podminka)}, cil);
+    return inTransaction(ws, db, sekce, podminka, potvrzene, {PresunVybranychSql(sekce, cil, podminka)}, Cil{cil, nazevCile});
 }
 
 QStringList SmazaniZaznamuSql(qint32 inter)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class Variant;
+
 namespace dao { class Database; class Workspace; }
 
 // Moving and deleting the selected records: the records of a section meeting the
@@ -21,7 +23,7 @@ struct VysledekVybranych {
     enum Stav {
         Provedeno,
         VyberZmenen,  // the selection holds a record beyond those confirmed now
-        CilZrusen,    // the section to move into is gone
+        CilZrusen,    // the section to move into is gone, or no longer the one named
     };
     Stav stav = Provedeno;
     long pocet = 0;
@@ -43,7 +45,8 @@ QStringList SmazaniZaznamuSql(qint32 inter);
 // Deletes the records `inter` so, all in one transaction: either all of them go or, on a
 // failure, none. The number of records deleted.
 long SmazZaznamy(dao::Workspace &ws, dao::Database &db, const QList<qint32> &inter);
-// The records into section `cil`; nothing moves when it is gone (a record of no section no
-// menu reaches).
-VysledekVybranych PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const QString &podminka,
-                                const QList<qint32> &potvrzene);
+// The records into section `cil`, whose stored name was `nazevCile` when the question named
+// it; nothing moves when it is gone (a record of no section no menu reaches) or no longer
+// bears that name (deleted and made again, or renamed: not what the user confirmed).
+VysledekVybranych PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const Variant &nazevCile,
+                                const QString &podminka, const QList<qint32> &potvrzene);

@@ -7,6 +7,7 @@
 #include "common/translation.h"
 #include "common/utility.h"
 #include "data/currentoverview.h"
+#include "data/sections.h"
 #include "data/selectedrecords.h"
 #include "msgbox.h"
 #include "records/frmVyber.h"
@@ -42,6 +43,13 @@ std::optional<Vybrane> vybrane(const QString &title)
     return Vybrane{*section, Prehled().Podminka()};
 }
 
+void cilZrusen(const QString &title)
+{
+    MsgBox(PrelozText(QStringLiteral(
+               "610,Sekce, do které se záznamy přesouvají, mezitím byla zrušena nebo přejmenována. Nic nebylo změněno.")),
+           vbOKOnly | vbExclamation, title);
+}
+
 // Asks the question with the count of the selected records and, on Yes, runs the command
 // on the records counted. Where the selection meanwhile holds a record the count did not
 // (another workstation added it or edited it into the selection), the command writes
@@ -74,9 +82,7 @@ bool potvrdAProved(const Vybrane &v, const QString &title, int style, const std:
         case VysledekVybranych::Provedeno:
             return true;
         case VysledekVybranych::CilZrusen:
-            MsgBox(PrelozText(QStringLiteral(
-                       "610,Sekce, do které se záznamy přesouvají, mezitím byla zrušena. Nic nebylo změněno.")),
-                   vbOKOnly | vbExclamation, title);
+            cilZrusen(title);
             return false;
         case VysledekVybranych::VyberZmenen:
             break;
@@ -133,13 +139,25 @@ void frmMain::mnuSekceM_Click(int Index)
     if (!v)
         return;
     const QString name = NazevSekce(*chosen);
+    // The move checks that the section is still the one named here, by its name as stored.
+    std::optional<Variant> stored;
+    try {
+        stored = UlozenyNazevSekce(*Db, target);
+    } catch (const VbError &e) {
+        ZobrazSelhani(e, title);
+        return;
+    }
+    if (!stored) {
+        cilZrusen(title);
+        return;
+    }
     const auto question = [&name](qint32 count) {
         return PrelozText(QStringLiteral("264,Přesunout vybrané záznamy do sekce '")) + name + QStringLiteral("' ?\r\n")
                + PrelozText(QStringLiteral("219,Počet záznamů ")) + QString::number(count) + QStringLiteral("\r\n\r\n")
                + PrelozText(QStringLiteral("230,Pozor! Pokud má sekce do níž přesunujete záznamy jinou definici, mohou být některá data ztracena."));
     };
-    if (!potvrdAProved(*v, title, vbYesNo | vbInformation, question, [&v, target](const QList<qint32> &keys) {
-            return PresunVybrane(*Ws, *Db, v->sekce, target, v->podminka, keys);
+    if (!potvrdAProved(*v, title, vbYesNo | vbInformation, question, [&v, target, &stored](const QList<qint32> &keys) {
+            return PresunVybrane(*Ws, *Db, v->sekce, target, *stored, v->podminka, keys);
         }))
         return;
     Prehled().OznamZmenu(AktualniPrehled::Zmena::Presunut, 0);

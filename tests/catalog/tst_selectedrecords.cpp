@@ -169,7 +169,7 @@ private Q_SLOTS:
     {
         QCOMPARE(SmazVybrane(*Ws, *Db, 1, QStringLiteral("Katalog.pol1c='Čaj' or 1=1"), {1, 2, 3, 4, 5}).pocet, 5L);
         QCOMPARE(census(), QStringLiteral("1:0 2:2 3:1 obr:1"));
-        QCOMPARE(PresunVybrane(*Ws, *Db, 2, 3, QStringLiteral("Katalog.pol1c='Čaj' or 1=1"), {20, 21}).pocet, 2L);
+        QCOMPARE(PresunVybrane(*Ws, *Db, 2, 3, Variant(QStringLiteral("Filmy")), QStringLiteral("Katalog.pol1c='Čaj' or 1=1"), {20, 21}).pocet, 2L);
         QCOMPARE(census(), QStringLiteral("1:0 2:0 3:3 obr:1"));
     }
 
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(VbError, SmazVybrane(*Ws, *Db, 1, QString(), {1, 2, 3, 4, 5}));
         QCOMPARE(count(QStringLiteral("Sekce=1")), 5);
         Db->Execute(QStringLiteral("create table Obrazky (Inter Integer)"));
-        QVERIFY_THROWS_EXCEPTION(VbError, PresunVybrane(*Ws, *Db, 1, 2, QStringLiteral("nosuchcolumn=1"), {}));
+        QVERIFY_THROWS_EXCEPTION(VbError, PresunVybrane(*Ws, *Db, 1, 2, Variant(QStringLiteral("Desky")), QStringLiteral("nosuchcolumn=1"), {}));
         QCOMPARE(count(QStringLiteral("Sekce=1")), 5);
     }
 
@@ -360,22 +360,48 @@ private Q_SLOTS:
     }
 
     // The section the records go to is deleted by another workstation while the question is
-    // shown: nothing moves (the records would be in no section any menu reaches), and the
-    // user is told why.
-    void moveTargetDeletedWhileAsked()
+    // shown, or deleted and made again under its number, or renamed: nothing moves (the
+    // records would be in no section any menu reaches, or in one the user did not choose),
+    // and the user is told why.
+    void moveTargetGoneWhileAsked_data()
     {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("deleted") << "delete from Sekce where Sekce=2";
+        QTest::newRow("made again") << "delete from Sekce where Sekce=2; insert into Sekce values (2, 'Jiná')";
+        QTest::newRow("renamed") << "update Sekce set Nazev='Gramodesky' where Sekce=2";
+    }
+    void moveTargetGoneWhileAsked()
+    {
+        QFETCH(QString, meanwhile);
         frmMain &main = open();
         select(1, QStringLiteral("čaj*"));
         const auto other = testsupport::openWorkstation(m_folder->file(QStringLiteral("QIRData.mdb")));
-        AnswersWithSteps answers{{vbYes, [&] { other->db->Execute(QStringLiteral("delete from Sekce where Sekce=2")); }},
+        AnswersWithSteps answers{{vbYes, [&] {
+                                      for (const QString &statement : meanwhile.split(QLatin1Char(';')))
+                                          other->db->Execute(statement);
+                                  }},
                                  {vbOK, {}}};
         choose(main, moveItem(main, QStringLiteral("Desky")), main.mnuMoveAll);
         QCOMPARE(answers.shown.size(), size_t(2));
         QCOMPARE(answers.shown[1].title, moveTitle);
-        QCOMPARE(answers.shown[1].text, QStringLiteral("Sekce, do které se záznamy přesouvají, mezitím byla zrušena. Nic nebylo změněno."));
+        QCOMPARE(answers.shown[1].text,
+                 QStringLiteral("Sekce, do které se záznamy přesouvají, mezitím byla zrušena nebo přejmenována. Nic nebylo změněno."));
         QCOMPARE(answers.shown[1].style, vbOKOnly | vbExclamation);
         QCOMPARE(census(), QStringLiteral("1:5 2:2 3:1 obr:5"));
         QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
+    }
+
+    // A section without a name shows as "Sekce 2" in the menu; a move into it goes through.
+    void moveIntoUnnamedSection()
+    {
+        Db->Execute(QStringLiteral("update Sekce set Nazev=null where Sekce=2"));
+        frmMain &main = open();
+        select(1, QStringLiteral("čaj*"));
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbYes);
+        choose(main, moveItem(main, QStringLiteral("Sekce 2")), main.mnuMoveAll);
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(census(), QStringLiteral("1:3 2:4 3:1 obr:5"));
     }
 
     // A hostile row, then "delete selected": it selects the one record
