@@ -72,9 +72,8 @@ struct DopadKonverze {
     qint64 Neprevedene = 0;  // values that do not convert: kept in the old column, their records show nothing
     qint64 Prepsane = 0;     // values of the new column that converted ones replace
 };
-// The fields of the plan whose conversion leaves values behind or replaces any, in
-// the plan's order.
-// The plan's order. Given `inter`, of that record's values alone.
+// The fields of the plan whose conversion leaves values behind or replaces any, in the
+// plan's order. Given `inter`, of that record's values alone.
 std::vector<DopadKonverze> DopadKonverzi(dao::Database &db, qint32 sekce, const std::vector<ZmenaTypu> &plan,
                                          std::optional<qint32> inter = std::nullopt);
 

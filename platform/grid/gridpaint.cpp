@@ -4,7 +4,7 @@
 #include "gridstate.h"
 
 #include <QPaintEvent>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 
@@ -140,8 +140,9 @@ void FlexGrid::State::paintCell(QPainter &p, int r, int c, int rLo, int rHi, int
         flags |= wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine);
         const QRect area = whole.adjusted(3, 1, -3, -1);
         QString shown = text.toString();
-        const QFontMetricsF metrics(font, p.device());
-        const auto measure = [&metrics](const QString &t) { return metrics.horizontalAdvance(t); };
+        // The painter's metrics of the font just set: kept by the painter, not made per cell.
+        const QFontMetrics metrics = p.fontMetrics();
+        const auto measure = [&metrics](const QString &t) { return double(metrics.horizontalAdvance(t)); };
         if (measure(shown) > area.width()) {
             // A number shows as its print does, never as a part of its digits; other text
             // keeps its start in view, not its middle or its end.
