@@ -161,6 +161,12 @@ public:
     void WhereRep(const QString &value) { m_WhereRep = value; }
     QString WhereText() const;
     void WhereText(const QString &value);
+    // The host answers Vybrano later: called from its handler, it leaves the selection in
+    // force as it was until OdpovezVyber brings the condition the host loaded (empty: none
+    // matched), as the handler would have left it in cWhere. A later selection, or the
+    // selection cancelled, drops the answer still awaited.
+    void OdlozVyber() { m_odlozitVyber = true; }
+    void OdpovezVyber(const QString &cWhere);
     bool WordWrap() const;
     void WordWrap(const bool &value);
     void Add();
@@ -387,6 +393,18 @@ private:
     QString m_FiltrText;
     bool m_FiltrDalsi = false;  // the selection command running is a further one
     std::optional<tabulix::SelectionInput> m_vstupVyberu;  // what its dialog chose
+    // A selection handed to the host, as it stands until the host's answer.
+    struct VyberUHostitele {
+        QString previousWhere, previousRep;  // in force before it
+        QString rep;                         // its report formula
+        QString condition;                   // its readable part
+        bool further = false;
+        bool andJoin = true;
+    };
+    // The host's answer to a selection is the condition loaded; empty for none matched.
+    void dokonciVyber(const VyberUHostitele &vyber, const QString &answer);
+    bool m_odlozitVyber = false;                    // the host answers the one under way later
+    std::optional<VyberUHostitele> m_cekajiciVyber;  // awaiting the host's later answer
     qint32 m_RecordSetRows = 0;
     bool m_IsChanged = false;
     qint16 m_FirstCol = 0;

@@ -176,32 +176,51 @@ void VarnexEditUni::BuildSelection()
         where = QLatin1Char('(') + m_Where + QLatin1Char(')') + join + where;
         rep = QLatin1Char('(') + m_WhereRep + QLatin1Char(')') + join + rep;
     }
+    VyberUHostitele vyber{previousWhere, previousRep, rep,
+                          flg->TextMatrix(0, m_popupCol) + part->op + input.FiltrHodnota, further, andJoin};
+    // A selection awaiting the host's answer gives way to this one.
+    m_cekajiciVyber.reset();
+    m_odlozitVyber = false;
     Variant cWhere(where);
     Q_EMIT Vybrano(cWhere);
-    const QString answer = cWhere.IsEmpty() || cWhere.IsNull() ? QString() : cWhere.toString();
+    if (std::exchange(m_odlozitVyber, false)) {
+        m_cekajiciVyber = std::move(vyber);
+        return;
+    }
+    dokonciVyber(vyber, cWhere.IsEmpty() || cWhere.IsNull() ? QString() : cWhere.toString());
+}
+
+void VarnexEditUni::OdpovezVyber(const QString &cWhere)
+{
+    if (const std::optional<VyberUHostitele> vyber = std::exchange(m_cekajiciVyber, std::nullopt))
+        dokonciVyber(*vyber, cWhere);
+}
+
+void VarnexEditUni::dokonciVyber(const VyberUHostitele &vyber, const QString &answer)
+{
     if (answer.isEmpty()) {
         // Nothing matched: the host left its rows as they were, and the selection in
         // force stays, in all its forms.
-        m_Where = previousWhere;
-        m_WhereRep = previousRep;
+        m_Where = vyber.previousWhere;
+        m_WhereRep = vyber.previousRep;
         MsgBox(PrelozText(QStringLiteral("458,Zadané podmínce neodpovídá žádný záznam.")), vbOKOnly | vbInformation,
-               title);
+               PrelozText(QStringLiteral("459,Výběr záznamů")));
         return;
     }
     m_Where = answer;
-    m_WhereRep = rep;
-    const QString condition = flg->TextMatrix(0, m_popupCol) + part->op + input.FiltrHodnota;
-    if (further) {
-        const QString j = PrelozText(andJoin ? QStringLiteral("460,a") : QStringLiteral("439,nebo"));
-        m_FiltrText = QLatin1Char('(') + m_FiltrText + QStringLiteral(") ") + j + QLatin1Char(' ') + condition;
+    m_WhereRep = vyber.rep;
+    if (vyber.further) {
+        const QString j = PrelozText(vyber.andJoin ? QStringLiteral("460,a") : QStringLiteral("439,nebo"));
+        m_FiltrText = QLatin1Char('(') + m_FiltrText + QStringLiteral(") ") + j + QLatin1Char(' ') + vyber.condition;
     } else {
-        m_FiltrText = condition;
+        m_FiltrText = vyber.condition;
     }
     WhereText(PrelozText(QStringLiteral("370,Výběr pro:")) + QStringLiteral("  ") + m_FiltrText);
 }
 
 void VarnexEditUni::mnuZrusVyber_Click()
 {
+    m_cekajiciVyber.reset();
     Variant cWhere{QString()};
     Q_EMIT Vybrano(cWhere);
     WhereText(QString());

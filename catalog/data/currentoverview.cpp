@@ -1,21 +1,12 @@
 #include "data/currentoverview.h"
 
-#include "vberror.h"
-
+#include <memory>
 #include <utility>
 
 AktualniPrehled &Prehled()
 {
     static AktualniPrehled prehled;
     return prehled;
-}
-
-std::optional<qint32> AktualniPrehled::Sekce() const
-{
-    if (!m_tagNeniCislo.isEmpty())
-        throw VbError(13, QStringLiteral("Oskal"),
-                      QStringLiteral("Type mismatch: section \"") + m_tagNeniCislo + QLatin1Char('"'));
-    return m_sekce;
 }
 
 QString AktualniPrehled::TagSekce() const
@@ -26,18 +17,6 @@ QString AktualniPrehled::TagSekce() const
 void AktualniPrehled::NastavSekci(std::optional<qint32> sekce, const QString &nazev)
 {
     m_sekce = sekce == 0 ? std::nullopt : sekce;
-    m_tagNeniCislo.clear();
-    m_nazev = nazev;
-    Q_EMIT sekceZmenena();
-}
-
-void AktualniPrehled::NastavTagSekce(const QString &tag, const QString &nazev)
-{
-    const QString text = tag.trimmed();
-    bool ok = true;
-    const qint32 number = text.isEmpty() ? 0 : text.toInt(&ok);
-    m_sekce = ok && number != 0 ? std::optional<qint32>(number) : std::nullopt;
-    m_tagNeniCislo = ok ? QString() : text;
     m_nazev = nazev;
     Q_EMIT sekceZmenena();
 }
@@ -55,16 +34,50 @@ void AktualniPrehled::ZmenSloupec(size_t i, const QString &titulek, const QStrin
     m_dotaz.Sloupce[i].Zarovnani = zarovnani;
 }
 
-AktualniPrehled::Vyber AktualniPrehled::ZobrazVyber(const QString &podminka, const QString &text, bool iNic)
+void AktualniPrehled::ZobrazVyber(const QString &podminka, const QString &text, bool iNic, const QObject *kontext,
+                                  Odpoved odpoved)
 {
-    if (!m_pohled)
-        return Vyber::Odmitnuto;
-    const Vyber vysledek = m_pohled->NactiVyber(podminka, iNic);
-    // The view lets events run while it loads: it may have gone meanwhile, and its
-    // condition with it.
-    if (vysledek == Vyber::Nacteno)
-        NastavPodminku(podminka, text);
-    return vysledek;
+    const quint64 cislo = ++m_posledni;
+    if (odpoved) {
+        // One answer for one request: the slot goes once it has heard it.
+        auto spojeni = std::make_shared<QMetaObject::Connection>();
+        *spojeni = connect(this, &AktualniPrehled::vyberZodpovezen, kontext ? kontext : this,
+                           [cislo, odpoved = std::move(odpoved), spojeni](quint64 c, Vyber vysledek, const QString &) {
+                               if (c != cislo)
+                                   return;
+                               QObject::disconnect(*spojeni);
+                               odpoved(vysledek);
+                           });
+    }
+    Odpovez(Vyber::Vzdano);  // the request still awaited gives way
+    m_cekajici = Pozadavek{cislo, podminka, text, iNic};
+    if (!m_pohled) {
+        Odpovez(Vyber::Odmitnuto);
+        return;
+    }
+    if (const std::optional<Vyber> hned = m_pohled->NactiVyber(podminka, iNic))
+        Odpovez(*hned);
+}
+
+void AktualniPrehled::Odpovez(Vyber vysledek)
+{
+    if (!m_cekajici)
+        return;
+    const Pozadavek pozadavek = *std::exchange(m_cekajici, std::nullopt);
+    // The condition in force read anew (iNic) leaves what shows it as it is.
+    const bool znovu = pozadavek.iNic && pozadavek.podminka == m_podminka && pozadavek.text == m_textPodminky;
+    if (vysledek == Vyber::Nacteno && !znovu)
+        NastavPodminku(pozadavek.podminka, pozadavek.text);
+    // Heard from the event loop, never inside the load that answered nor the caller
+    // that asked.
+    ++m_doruceni;
+    QMetaObject::invokeMethod(
+        this,
+        [this, pozadavek, vysledek] {
+            --m_doruceni;
+            Q_EMIT vyberZodpovezen(pozadavek.cislo, vysledek, pozadavek.podminka);
+        },
+        Qt::QueuedConnection);
 }
 
 void AktualniPrehled::NastavPodminku(const QString &podminka, const QString &text)
@@ -103,6 +116,7 @@ void AktualniPrehled::Odpoj(PohledPrehledu *pohled)
 {
     if (m_pohled != pohled)
         return;
+    Odpovez(Vyber::Vzdano);
     m_pohled = nullptr;
     const bool inForce = !m_podminka.isEmpty();
     m_podminka.clear();
@@ -126,16 +140,4 @@ void AktualniPrehled::ZamerPohled() const
 {
     if (m_pohled)
         m_pohled->SetFocus();
-}
-
-void AktualniPrehled::Vynuluj()
-{
-    m_sekce.reset();
-    m_tagNeniCislo.clear();
-    m_nazev.clear();
-    m_dotaz = DotazPrehledu();
-    m_podminka.clear();
-    m_textPodminky.clear();
-    Q_EMIT sekceZmenena();
-    Q_EMIT podminkaZmenena();
 }

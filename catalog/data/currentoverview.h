@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,24 +25,22 @@ class AktualniPrehled : public QObject
 public:
     // How a selection came out: loaded into the rows; a condition that selects nothing;
     // a condition the database refused (or no current section, or no view); a catalog
-    // that another workstation holds locked. The rows stay as they were unless loaded.
-    enum class Vyber { Nacteno, Nic, Odmitnuto, Zamceno };
+    // that another workstation holds locked; given up unanswered, for a later load or
+    // because the view went. The rows stay as they were unless loaded.
+    enum class Vyber { Nacteno, Nic, Odmitnuto, Zamceno, Vzdano };
+    using Odpoved = std::function<void(Vyber)>;
     // What happened to a record: saved (its row rewritten), added (a row for it), deleted
     // or moved into another section (key 0: the selected records).
     enum class Zmena { Ulozen, Pridan, Smazan, Presunut };
 
-    // The current section's number; none when no section is current. Only a section
-    // given as text that is no whole number (NastavTagSekce) raises error 13 here: it
-    // must never reach a statement.
-    std::optional<qint32> Sekce() const;
-    // The section's number as text ("0" for none, and for a text that was no number) and
-    // its name as the main window shows it.
+    // The current section's number; none when no section is current.
+    std::optional<qint32> Sekce() const { return m_sekce; }
+    // The section's number as text ("0" for none) and its name as the main window shows
+    // it.
     QString TagSekce() const;
     const QString &NazevSekce() const { return m_nazev; }
     // Makes a section current with its name (shown as it stands); none (or 0) clears.
     void NastavSekci(std::optional<qint32> sekce, const QString &nazev);
-    // The same with the number as text ("0" or nothing for none), read once here.
-    void NastavTagSekce(const QString &tag, const QString &nazev);
 
     // The query in force: what the overview loaded for the section last, its column
     // descriptors with it (the shown columns 1..n, entry 0 empty; the select list
@@ -58,10 +57,18 @@ public:
     // and its readable text; none while no view shows the overview.
     const QString &Podminka() const { return m_podminka; }
     const QString &TextPodminky() const { return m_textPodminky; }
-    // The view shows the current section's records meeting `podminka`; once loaded, the
-    // condition and its text are the ones in force. With `iNic` a condition that selects
-    // nothing empties the rows (Nacteno) instead.
-    Vyber ZobrazVyber(const QString &podminka, const QString &text, bool iNic = false);
+    // Asks the view for the current section's records meeting `podminka` and returns at
+    // once; with `iNic` a condition that selects nothing empties the rows (Nacteno)
+    // instead. Each request is answered once, from the event loop, by vyberZodpovezen;
+    // `odpoved`, if given, hears that answer while `kontext` lives. A later request gives
+    // this one up (Vzdano). Once loaded, the condition and its text are the ones in force,
+    // before the answer is heard.
+    void ZobrazVyber(const QString &podminka, const QString &text, bool iNic = false, const QObject *kontext = nullptr,
+                     Odpoved odpoved = {});
+    // A selection's answer is still to come.
+    bool VyberCeka() const { return m_cekajici.has_value() || m_doruceni > 0; }
+    // The view's answer to the selection it loads.
+    void Odpovez(Vyber vysledek);
     // The condition in force changes without a load (the rows already show it, or they
     // will not be narrowed any more).
     void NastavPodminku(const QString &podminka, const QString &text);
@@ -93,26 +100,33 @@ public:
     // The view becomes the active window with the focus.
     void ZamerPohled() const;
 
-    // Everything back to the state before any section was loaded: no section, no query,
-    // no condition (the view stays registered).
-    void Vynuluj();
-
 Q_SIGNALS:
     void sekceZmenena();
     void podminkaZmenena();
     void zaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const std::vector<Variant> &hodnoty);
     void katalogZmenen();
     void katalogNahrazen();
+    // The selection request `cislo` came out as `vysledek`; `podminka` is the condition it
+    // asked for.
+    void vyberZodpovezen(quint64 cislo, AktualniPrehled::Vyber vysledek, const QString &podminka);
 
 private:
     std::optional<qint32> m_sekce;
-    // The text given for the section when it was no whole number; empty otherwise.
-    QString m_tagNeniCislo;
     QString m_nazev;
     DotazPrehledu m_dotaz;
     QString m_podminka;
     QString m_textPodminky;
     PohledPrehledu *m_pohled = nullptr;
+    // The selection the view loads, awaiting its answer.
+    struct Pozadavek {
+        quint64 cislo = 0;
+        QString podminka;
+        QString text;
+        bool iNic = false;
+    };
+    std::optional<Pozadavek> m_cekajici;
+    quint64 m_posledni = 0;  // the last request's number
+    int m_doruceni = 0;      // answers on their way through the event loop
 };
 
 // The one current overview of the program.
@@ -122,9 +136,11 @@ AktualniPrehled &Prehled();
 class PohledPrehledu
 {
 public:
-    // The current section's records meeting `podminka` (all of them when it is empty)
-    // into the rows; see AktualniPrehled::ZobrazVyber.
-    virtual AktualniPrehled::Vyber NactiVyber(const QString &podminka, bool iNic) = 0;
+    // Begins loading the current section's records meeting `podminka` (all of them when
+    // it is empty) into the rows, as AktualniPrehled::ZobrazVyber asks: its outcome, when
+    // known at once, is returned; otherwise the view tells it (Odpovez) once its load
+    // answers, and Vzdano when it starts another load or goes first.
+    virtual std::optional<AktualniPrehled::Vyber> NactiVyber(const QString &podminka, bool iNic) = 0;
     virtual qint32 AktualniKlic() const = 0;
     virtual std::vector<int> SirkySloupcu() const = 0;
     virtual void SetFocus() = 0;

@@ -22,7 +22,6 @@
 #include "dao.h"
 #include "variant.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -179,7 +178,7 @@ void frmPrehled::NactiData()
         VEdit->EnableSetupCols(false);
         NastavSloupce(true);
     };
-    zacniNacteni(query, false, true, prepare);
+    zacniNacteni(query, false, false, prepare);
     // Until the first rows come the grid holds one empty row of its own: no record.
     if (!m_nacteni->Odpovezeno())
         UkazPrubeh(0, std::nullopt);
@@ -282,12 +281,9 @@ void frmPrehled::UkazPopis()
 void frmPrehled::VEdit_RowChange()
 {
     // Inside a load the grid moves its cursor itself while emptying, onto rows that are
-    // going; the load shows the strip of the row it leaves current. Events let run there
-    // could unload this window under the control's own call.
-    if (m_reading == 0) {
+    // going; the load shows the strip of the row it leaves current.
+    if (m_reading == 0)
         UkazPopis();
-        QCoreApplication::processEvents();
-    }
     tmr->stop();
     tmr->start();
 }
@@ -295,15 +291,22 @@ void frmPrehled::VEdit_RowChange()
 void frmPrehled::VEdit_Vybrano(Variant &cWhere)
 {
     const QString condition = cWhere.IsEmpty() || cWhere.IsNull() ? QString() : cWhere.toString();
-    // The control words its own selection; the condition comes into force once loaded.
-    // Its emptying goes whatever the load did, as the control empties its own.
-    if (Prehled().ZobrazVyber(condition, QString()) != Vyber::Nacteno && !condition.isEmpty())
-        cWhere = Variant(QString());
-    if (condition.isEmpty())
+    // Emptied, the condition goes whatever the load does, as the control empties its own.
+    if (condition.isEmpty()) {
+        Prehled().ZobrazVyber(QString(), QString());
         Prehled().ZrusPodminku();
+        return;
+    }
+    // The control words its own selection; the condition comes into force once loaded,
+    // and the control hears of it then: emptied where it did not load.
+    VEdit->OdlozVyber();
+    Prehled().ZobrazVyber(condition, QString(), false, this, [this, condition](Vyber vysledek) {
+        if (vysledek != Vyber::Vzdano)
+            VEdit->OdpovezVyber(vysledek == Vyber::Nacteno ? condition : QString());
+    });
 }
 
-frmPrehled::Vyber frmPrehled::NactiVyber(const QString &podminka, bool iNic)
+std::optional<frmPrehled::Vyber> frmPrehled::NactiVyber(const QString &podminka, bool iNic)
 {
     const std::optional<qint32> section = AktualniSekce();
     if (!section)
@@ -311,8 +314,8 @@ frmPrehled::Vyber frmPrehled::NactiVyber(const QString &podminka, bool iNic)
     const std::optional<qint32> limit = LimitZaznamuPrehledu();
     try {
         const DotazPrehledu query = SestavDotazPrehledu(*section, NactiDefinice(*Db, *section), podminka, limit);
-        zacniNacteni(query, !podminka.trimmed().isEmpty() && !iNic, false);
-        return pockejNaOdpoved();
+        zacniNacteni(query, !podminka.trimmed().isEmpty() && !iNic, true);
+        return std::nullopt;
     } catch (const VbError &e) {
         return JeZamceno(e) ? Vyber::Zamceno : Vyber::Odmitnuto;
     }
@@ -322,8 +325,11 @@ void frmPrehled::VEdit_Refresh()
 {
     // Records stored or removed meanwhile (by another workstation, say) show as they
     // are now; a selection they no longer meet shows no row, and stays in force.
-    if (NactiVyber(Prehled().Podminka(), true) == Vyber::Odmitnuto)
-        Pipni(400, 150);
+    const AktualniPrehled &prehled = Prehled();
+    Prehled().ZobrazVyber(prehled.Podminka(), prehled.TextPodminky(), true, this, [](Vyber vysledek) {
+        if (vysledek == Vyber::Odmitnuto)
+            Pipni(400, 150);
+    });
 }
 
 void frmPrehled::tmr_Timer()

@@ -43,15 +43,11 @@ public:
     // The last load has answered (odpovezeno): its first rows are in the grid (all of them
     // for a small section), or it selected nothing, or it failed.
     bool Odpovezeno() const;
-    // How a selection came out: loaded into the grid; a condition that selects nothing;
-    // a condition the database refused (or no current section); a catalog that another
-    // workstation holds locked. The grid stays as it was unless loaded.
     using Vyber = AktualniPrehled::Vyber;
-    // The current section's records meeting `podminka` (all of them when it is empty)
-    // into the grid, as the selection window and the control's own selection ask. With
-    // `iNic` a condition that selects nothing empties the grid (Nacteno) instead. Returns
-    // once it knows: with the first rows in, the window answering meanwhile.
-    Vyber NactiVyber(const QString &podminka, bool iNic = false) override;
+    // Begins loading the current section's records meeting `podminka` (all of them when
+    // it is empty) into the grid, as the current overview asks for a selection: see
+    // PohledPrehledu::NactiVyber.
+    std::optional<Vyber> NactiVyber(const QString &podminka, bool iNic) override;
     // The current row's key; 0 when there is no record.
     qint32 AktualniKlic() const override;
     // The widths of the shown columns 1..n, twips.
@@ -123,15 +119,10 @@ private:
     // The strip's text for a value of the description field.
     void showDescription(const QString &text);
     // Starts loading `query` into the grid: the status bar says so and the pointer waits
-    // until its first answer. `prepare` as NacteniPrehledu::Zacni's. A load nobody waits
-    // for (`sama`) tells its own failure.
-    void zacniNacteni(const DotazPrehledu &query, bool keepIfEmpty, bool sama, const std::function<void()> &prepare = {});
-    // The selection's procedures must know what came of it: until the load's first
-    // answer the window waits, its events running. Nacteno with the first rows in; Nic
-    // when a condition selected nothing (the rows stay as they were); a failure to read
-    // raises its error, the rows staying. A load that gave way to a later one, or a
-    // window that went, is Nacteno too.
-    Vyber pockejNaOdpoved();
+    // until its first answer. `prepare` as NacteniPrehledu::Zacni's. A load for a
+    // selection (`vyber`) answers it and leaves its failure to the selection to tell; any
+    // other tells its own. A selection's load given way to another is answered Vzdano.
+    void zacniNacteni(const DotazPrehledu &query, bool keepIfEmpty, bool vyber, const std::function<void()> &prepare = {});
     // The load's answers.
     void nacteniOdpovedelo();
     // The grid, as the load fills it (CilNacteni).
@@ -145,13 +136,13 @@ private:
     VarnexEditUni *VEdit = nullptr;
     // Reads the records shown into the grid.
     NacteniPrehledu *m_nacteni = nullptr;
-    bool m_sama = true;                     // the load under way tells its own failure
+    bool m_vyber = false;                   // the load under way answers a selection
     std::optional<WaitCursor> m_cekani;     // until the load's first answer
     // The column (and field of Zaznamy) of the description field; -1 when the section
     // shows none, so that the strip never shows a neighbour's value.
     int SloupecPopisu = -1;
     qint16 m_menuItems = 0;  // record menu items made so far
-    int m_reading = 0;       // the grid filled; its own row moves then must not yield
+    int m_reading = 0;       // the grid filled; its own row moves then are not the user's
     // The rows the control deleted in the delete under way, as they were: their records
     // have not gone yet.
     struct SmazanyRadek {

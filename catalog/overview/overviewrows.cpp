@@ -7,13 +7,12 @@
 #include "common/mainframe.h"
 #include "common/translation.h"
 
-#include <QEventLoop>
-#include <QPointer>
 #include <QTimer>
+#include <utility>
 
 void frmPrehled::ReadFlg()
 {
-    zacniNacteni(Prehled().Dotaz(), false, true);
+    zacniNacteni(Prehled().Dotaz(), false, false);
 }
 
 bool frmPrehled::Nacita() const
@@ -26,40 +25,25 @@ bool frmPrehled::Odpovezeno() const
     return m_nacteni->Odpovezeno();
 }
 
-void frmPrehled::zacniNacteni(const DotazPrehledu &query, bool keepIfEmpty, bool sama, const std::function<void()> &prepare)
+void frmPrehled::zacniNacteni(const DotazPrehledu &query, bool keepIfEmpty, bool vyber, const std::function<void()> &prepare)
 {
     ZpravaStavu(PrelozText(QStringLiteral("234,Probíhá načtení dat do přehledu...")));
     // Until the first answer the rows stay as they were; the window answers meanwhile.
     m_cekani.emplace();
-    m_sama = sama;
+    // A selection whose load gives way to one of the window's own is answered; one that
+    // gives way to the next selection was answered when that was asked for.
+    if (std::exchange(m_vyber, vyber) && !vyber)
+        Prehled().Odpovez(Vyber::Vzdano);
     NacteniPrehledu::Volby volby;
     volby.nicNechava = keepIfEmpty;
     try {
         m_nacteni->Zacni(query, *Db, volby, prepare);
     } catch (...) {
         m_cekani.reset();
+        m_vyber = false;
         ZpravaStavu(QString());
         throw;
     }
-}
-
-frmPrehled::Vyber frmPrehled::pockejNaOdpoved()
-{
-    // The load is the window's: it goes with the window, which may close meanwhile.
-    const QPointer<NacteniPrehledu> nacteni(m_nacteni);
-    const quint64 cislo = nacteni->Cislo();
-    if (!nacteni->Odpovezeno()) {
-        QEventLoop loop;
-        connect(nacteni, &NacteniPrehledu::odpovezeno, &loop, &QEventLoop::quit);
-        connect(nacteni, &NacteniPrehledu::vzdano, &loop, &QEventLoop::quit);
-        connect(nacteni, &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (!nacteni || nacteni->Cislo() != cislo)
-        return Vyber::Nacteno;
-    if (nacteni->Chyba())
-        throw *nacteni->Chyba();
-    return nacteni->Nic() ? Vyber::Nic : Vyber::Nacteno;
 }
 
 void frmPrehled::nacteniOdpovedelo()
@@ -68,12 +52,15 @@ void frmPrehled::nacteniOdpovedelo()
     const std::optional<VbError> &failure = m_nacteni->Chyba();
     if (m_nacteni->Nic() || failure)
         ZpravaStavu(QString());
-    // The rows stay as they were; a load that nobody waits for says why.
-    const QPointer<frmPrehled> self(this);
-    if (failure && m_sama)
+    // The rows stay as they were; a selection's failure is the selection's to tell.
+    if (std::exchange(m_vyber, false)) {
+        Prehled().Odpovez(!failure          ? (m_nacteni->Nic() ? Vyber::Nic : Vyber::Nacteno)
+                          : JeZamceno(*failure) ? Vyber::Zamceno
+                                                : Vyber::Odmitnuto);
+    } else if (failure) {
         ZobrazChybu(*failure, windowTitle());
-    if (self)
-        Q_EMIT odpovezeno();
+    }
+    Q_EMIT odpovezeno();
 }
 
 void frmPrehled::ZacniRadky()

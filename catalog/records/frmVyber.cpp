@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -141,12 +140,16 @@ void frmVyber::odstranRadky()
     m_vynechany = 0;
     m_podminka.clear();
     m_vPlatnosti.clear();
+    m_zadano.reset();
 }
 
 void frmVyber::podminkaZmenena()
 {
-    if (Prehled().Podminka() == m_vPlatnosti)
+    // The rows' own condition, or the one they asked for and is loaded now.
+    if (Prehled().Podminka() == m_vPlatnosti || Prehled().Podminka() == m_zadano) {
+        m_vPlatnosti = Prehled().Podminka();
         return;
+    }
     // Another condition came into force (the grid's own), or none (the overview closed):
     // the rows show no condition rather than one that does not hold.
     for (size_t i = 1; i < cmb.size(); ++i)
@@ -380,7 +383,7 @@ bool frmVyber::definiceZmeneny()
     return true;
 }
 
-bool frmVyber::ProvedVyber(bool run)
+bool frmVyber::SestavVyber(bool run)
 {
     if (run && definiceZmeneny())
         return false;
@@ -400,51 +403,60 @@ bool frmVyber::ProvedVyber(bool run)
         zamerRadek(built.Chyba->Radek);
         return false;
     }
-    if (!run)
-        return true;
-
-    const QString refused = PrelozText(QStringLiteral("97,Chybně zadaná hodnota pro výběr."));
-    if (built.Chyba) {  // a number or a date that is none never reaches the database
+    if (run && built.Chyba) {  // a number or a date that is none never reaches the database
         Pipni(400, 150);
         wait.reset();
-        MsgBox(refused, vbExclamation, windowTitle());
+        MsgBox(PrelozText(QStringLiteral("97,Chybně zadaná hodnota pro výběr.")), vbExclamation, windowTitle());
         return false;
     }
-    if (!PrehledOtevren())
-        return false;
-    const QPointer<frmVyber> self(this);
+    return true;
+}
+
+void frmVyber::ProvedVyber(std::function<void()> potom)
+{
+    if (!SestavVyber(true) || !PrehledOtevren()) {
+        potom();
+        return;
+    }
     const QString condition = m_podminka;
     // Once loaded, the condition and its readable text are the overview's, in force.
     const QString text = condition.isEmpty() ? QString() : CitelnyText(condition, m_sloupce);
-    // The overview lets the window's events run while it fills: this window may go.
-    const QString before = std::exchange(m_vPlatnosti, condition);
-    const AktualniPrehled::Vyber outcome = Prehled().ZobrazVyber(condition, text);
-    if (!self)
-        return false;
-    if (outcome != AktualniPrehled::Vyber::Nacteno)
-        m_vPlatnosti = before;
-    switch (outcome) {
-    case AktualniPrehled::Vyber::Odmitnuto:
-        Pipni(400, 150);
-        wait.reset();
-        MsgBox(refused, vbExclamation, windowTitle());
-        return false;
-    case AktualniPrehled::Vyber::Zamceno:
+    const quint64 cislo = ++m_pozadavek;
+    m_zadano = condition;
+    Prehled().ZobrazVyber(condition, text, false, this, [this, cislo, potom = std::move(potom)](Vyber vysledek) {
+        if (cislo == m_pozadavek)
+            m_zadano.reset();
+        // Given up for a later load: whoever asked for that one hears of it.
+        if (vysledek == Vyber::Vzdano)
+            return;
+        ukazVysledek(vysledek);
+        potom();
+    });
+}
+
+void frmVyber::ukazVysledek(Vyber vysledek)
+{
+    // Unless loaded, the overview keeps its records, its condition and its readable text.
+    QString why;
+    int style = vbExclamation;
+    switch (vysledek) {
+    case Vyber::Nacteno:
+    case Vyber::Vzdano:
+        return;
+    case Vyber::Odmitnuto:
+        why = PrelozText(QStringLiteral("97,Chybně zadaná hodnota pro výběr."));
+        break;
+    case Vyber::Zamceno:
         // The condition is sound; the catalog could not be read just now.
-        Pipni(400, 150);
-        wait.reset();
-        MsgBox(TextZamceno(), vbExclamation, windowTitle());
-        return false;
-    case AktualniPrehled::Vyber::Nic:
-        // The overview keeps its records, its condition and its readable text.
-        Pipni(400, 150);
-        wait.reset();
-        MsgBox(PrelozText(QStringLiteral("371,Výběru neodpovídá žádný záznam.")), vbInformation, windowTitle());
-        return false;
-    case AktualniPrehled::Vyber::Nacteno:
+        why = TextZamceno();
+        break;
+    case Vyber::Nic:
+        why = PrelozText(QStringLiteral("371,Výběru neodpovídá žádný záznam."));
+        style = vbInformation;
         break;
     }
-    return true;
+    Pipni(400, 150);
+    MsgBox(why, style, windowTitle());
 }
 
 void frmVyber::cmdVyber_Click()
@@ -452,9 +464,10 @@ void frmVyber::cmdVyber_Click()
     if (!PrehledOtevren())
         return;
     m_vynechany = 0;
-    ProvedVyber(true);
-    Pipni(400, 150);
-    Prehled().ZamerPohled();
+    ProvedVyber([] {
+        Pipni(400, 150);
+        Prehled().ZamerPohled();
+    });
 }
 
 void frmVyber::cmdZrusVyber_Click()
@@ -465,27 +478,23 @@ void frmVyber::cmdZrusVyber_Click()
         cmb[i]->setEditText(QString());
     m_seznam = 0;
     m_vynechany = 0;
-    const QPointer<frmVyber> self(this);
-    ProvedVyber(true);
-    Pipni(400, 150);
-    if (self)
+    ProvedVyber([this] {
+        Pipni(400, 150);
         m_podminka.clear();
-    // Whatever the refill did, no condition stays behind for a move or delete to find.
-    Prehled().ZrusPodminku();
-    Prehled().ZamerPohled();
+        // Whatever the refill did, no condition stays behind for a move or delete to find.
+        Prehled().ZrusPodminku();
+        Prehled().ZamerPohled();
+    });
 }
 
 void frmVyber::cmb_DropDown(int i)
 {
     if (i == m_seznam || i < 1 || i >= int(cmb.size()))
         return;
-    const QPointer<frmVyber> self(this);
     m_vynechany = i;
     // A refused check keeps the condition built before; a malformed term keeps the rows
     // before it; a row with a value that is none is left out.
-    ProvedVyber(false);
-    if (!self)
-        return;
+    SestavVyber(false);
     const std::optional<qint32> section = AktualniSekce();
     if (!section)
         return;

@@ -3,7 +3,11 @@
 #include "common/mdiform.h"
 #include "data/overviewquery.h"
 
+#include "data/currentoverview.h"
+
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class CteniSeznamu;
@@ -55,10 +59,17 @@ private:
     frmVyber();
     void Form_Unload() override;
     void cmdVyber_Click();
+    using Vyber = AktualniPrehled::Vyber;
     // Checks the rows and builds the condition (leaving out the row m_vynechany); with
-    // `run` also narrows the overview and hands it the condition and its readable text.
-    // False when a check refused the rows (after saying so) or nothing was handed over.
-    bool ProvedVyber(bool run);
+    // `run` also refuses values that are none and rows made for other definitions, which
+    // are then made anew. False when a check refused the rows, after saying so.
+    bool SestavVyber(bool run);
+    // Checks the rows and asks the overview for the records meeting their condition,
+    // with its readable text. `potom` follows what came of it (told to the user), unless
+    // the request was given up for a later load or the window went.
+    void ProvedVyber(std::function<void()> potom);
+    // Tells the user what kept a selection from loading.
+    void ukazVysledek(Vyber vysledek);
     void RozmistiRadky();
     void rozvrzeni();
     void cmb_DropDown(int i);
@@ -82,6 +93,8 @@ private:
     std::vector<SloupecPrehledu> m_sloupce;
     QString m_podminka;
     QString m_vPlatnosti;      // the condition these rows put in force; empty for none
+    std::optional<QString> m_zadano;  // the condition they asked for, until its answer
+    quint64 m_pozadavek = 0;   // the rows' last request
     int m_sirkaPopisku = 0;    // the widest caption so far, twips
     bool m_rozmisteno = false; // the rows are laid out
     int m_seznam = 0;          // the row whose list was loaded last; 0 none

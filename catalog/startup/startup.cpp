@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
@@ -177,24 +176,11 @@ void prepareImageFolder()
         ignoreErrors([&] { Fso.CopyFile(AppPath + name, folder + name, true); });
 }
 
-// The user may close the main window whenever start-up lets events run: from then on
-// nothing more opens.
+// The user may close the main window while a question of the start is shown: from then
+// on nothing more opens.
 bool ending()
 {
     return KonecProgramu || !frmMain::Loaded();
-}
-
-// The start ends once the overview's first screen is in, letting events run meanwhile,
-// before the program's own event loop: the user may close the main window then.
-void untilTheOverviewAnswers()
-{
-    frmPrehled *overview = frmPrehled::Loaded();
-    if (ending() || !overview || overview->Odpovezeno() || !overview->Nacita())
-        return;
-    QEventLoop loop;
-    QObject::connect(overview, &frmPrehled::odpovezeno, &loop, &QEventLoop::quit);
-    QObject::connect(overview, &QObject::destroyed, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 void showViews()
@@ -206,9 +192,6 @@ void showViews()
     frmMain &main = *frmMain::Loaded();
     ignoreErrors([&] { PrelozFormular(main, 0); });
     main.show();
-    QCoreApplication::processEvents();
-    if (ending())
-        return;
     ignoreErrors([] { NastavSekci(); });
     if (ending())
         return;
@@ -217,9 +200,14 @@ void showViews()
     if (!section)
         return;
     ZobrazPohledy();
-    untilTheOverviewAnswers();
-    if (frmPrehled *overview = frmPrehled::Loaded(); overview && !ending())
+    // The start is over; the overview takes the focus once its first screen is in.
+    frmPrehled *overview = frmPrehled::Loaded();
+    if (!overview || ending())
+        return;
+    if (overview->Odpovezeno() || !overview->Nacita())
         overview->SetFocus();
+    else
+        QObject::connect(overview, &frmPrehled::odpovezeno, overview, &frmPrehled::SetFocus, Qt::SingleShotConnection);
 }
 
 }  // namespace

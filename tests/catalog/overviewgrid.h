@@ -36,3 +36,11 @@ inline bool overviewAnswered(int timeoutMs = 20000)
         },
         timeoutMs);
 }
+
+// Waits, letting events run, until every selection asked for has been answered and its
+// answer heard (a message told, the focus given), and the open overview's load has
+// answered. A selection is a request: its rows come while the program goes on.
+inline bool selectionAnswered(int timeoutMs = 20000)
+{
+    return QTest::qWaitFor([] { return !Prehled().VyberCeka(); }, timeoutMs) && overviewAnswered(timeoutMs);
+}

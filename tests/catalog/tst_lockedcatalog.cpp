@@ -359,12 +359,14 @@ private Q_SLOTS:
         {
             CatalogLock lock(catalog());
             QTest::mouseClick(selection.cmdVyber, Qt::LeftButton);
+            QVERIFY(selectionAnswered());
             QCOMPARE(boxes.shown().size(), size_t(1));
             QCOMPARE(boxes.shown()[0].text.section(QLatin1Char('\n'), 0, 0), kBusy);
             QCOMPARE(boxes.shown()[0].style, vbOKOnly | vbExclamation);
         }
         QCOMPARE(keysInOrder(overviewGrid(frmPrehled::Form())->grid()), (QStringList{"11", "12", "13"}));
         QTest::mouseClick(selection.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(keysInOrder(overviewGrid(frmPrehled::Form())->grid()), QStringList{"12"});
     }
     void deleteUnderLock_data()

@@ -267,19 +267,18 @@ private Q_SLOTS:
 
     void nastavMenu_data()
     {
-        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("section");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("0") << "0" << false;
-        QTest::newRow("a number") << "5" << true;
+        QTest::newRow("none") << 0 << false;
+        QTest::newRow("a number") << 5 << true;
     }
     void nastavMenu()
     {
-        QFETCH(QString, tag);
+        QFETCH(int, section);
         QFETCH(bool, enabled);
         fourSections();
         frmMain &w = frmMain::Form();
-        Prehled().NastavTagSekce(tag, QString());
+        Prehled().NastavSekci(section, QString());
         w.NastavMenu();
         QCOMPARE(sectionCommandsEnabled(w).size(), enabled ? 12 : 0);
         // The commands that need no section stay as they are.

@@ -85,16 +85,16 @@ class TestOverview : public QObject
         bookSection();
         manyRecords(1, count);
         frmMain::Form();
-        Prehled().NastavTagSekce(QStringLiteral("1"), QString());
+        Prehled().NastavSekci(1, QString());
         frmPrehled &w = frmPrehled::Form();
         w.Zobraz();
         return w;
     }
 
-    static frmPrehled &load(const QString &section)
+    static frmPrehled &load(qint32 section)
     {
         frmMain::Form();
-        Prehled().NastavTagSekce(section, QString());
+        Prehled().NastavSekci(section, QString());
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();
@@ -197,7 +197,7 @@ class TestOverview : public QObject
     frmPrehled &showNames()
     {
         namesSection();
-        frmPrehled &w = load(QStringLiteral("1"));
+        frmPrehled &w = load(1);
         frmMain &main = frmMain::Form();
         main.show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(&main)); }();
@@ -223,6 +223,7 @@ class TestOverview : public QObject
             chooseFromOpenMenu(menu, item);
         });
         clickCell(overviewGrid(w)->grid(), 0, column, Qt::RightButton);
+        QVERIFY(selectionAnswered());
     }
 
 private Q_SLOTS:
@@ -244,7 +245,7 @@ private Q_SLOTS:
         insertBooks({"7, 'Čapek', 1.5, '2026-03-05 00:00:00', 'první', 'tajné', 1",
                      "3, 'Hašek', null, '2026-03-05 14:30:00', 's\ttabulátorem', 'tajné', 1",
                      "5, 'Chmel', 12345678, null, null, 'tajné', 1"});
-        frmPrehled &w = load(QStringLiteral("1"));
+        frmPrehled &w = load(1);
 
         QCOMPARE(Prehled().SeznamPoli(), QStringLiteral("Inter, Pol1C, Pol2N, Pol3D, Pol4C"));
         QCOMPARE(int(Prehled().PocetSloupcu()), 5);
@@ -292,7 +293,7 @@ private Q_SLOTS:
             UlozInfo(QStringLiteral("txtAllRecords"), limit);
         bookSection();
         manyRecords(1, 1500);
-        frmPrehled &w = load(QStringLiteral("1"));
+        frmPrehled &w = load(1);
         QCOMPARE(overviewGrid(w)->Rows() - 1, rows);
         QCOMPARE(overviewGrid(w)->TMatrix(1, 1), QStringLiteral("Kniha 00001"));
         QCOMPARE(this->counter(w), counter);
@@ -338,7 +339,7 @@ private Q_SLOTS:
         Db->Execute(QStringLiteral("insert into Sekce values (2, 'Prázdná')"));
         define({"2, 1, 'Pol1', 0, 1, 'Skryté', 'C', 'L'"});
         manyRecords(2, 3);
-        frmPrehled &w = load(QStringLiteral("2"));
+        frmPrehled &w = load(2);
         QCOMPARE(Prehled().SeznamPoli(), QStringLiteral("Inter"));
         QCOMPARE(int(Prehled().PocetSloupcu()), 1);
         QCOMPARE(gridRows(w), (QStringList{"20001|X", "20002|X", "20003|X"}));
@@ -353,14 +354,14 @@ private Q_SLOTS:
                                    "values (7, 'Pol1c from Sekce --', 1, 0, 'Zlé', 'C', 1)"));
         Db->Execute(QStringLiteral("insert into Definice (Poradi, Pol, Zobraz, Popis, Nazev, Typ, Sekce) "
                                    "values (8, 'Pol31', 1, 0, 'Mimo', 'N', 1)"));
-        load(QStringLiteral("1"));
+        load(1);
         QCOMPARE(Prehled().SeznamPoli(), QStringLiteral("Inter, Pol1C, Pol2N, Pol3D, Pol4C"));
     }
 
     void emptySection()
     {
         bookSection();
-        frmPrehled &w = load(QStringLiteral("1"));
+        frmPrehled &w = load(1);
         QCOMPARE(w.txtPopis->text(), QString());
         QCOMPARE(overviewGrid(w)->LiveRows(), 0);
         QCOMPARE(frmMain::Form().Panel(1)->text(), QString());
@@ -371,19 +372,10 @@ private Q_SLOTS:
     {
         bookSection();
         insertBooks({"7, 'Čapek', 1, null, 'a', 'tajné', 1"});
-        frmPrehled &w = load(QStringLiteral("1"));
-        load(QStringLiteral("0"));
+        frmPrehled &w = load(1);
+        load(0);
         QCOMPARE(overviewGrid(w)->LiveRows(), 0);
         QCOMPARE(Prehled().SeznamPoli(), QStringLiteral("Inter, Pol1C, Pol2N, Pol3D, Pol4C"));
-    }
-
-    // A tag that is no number never reaches the statement.
-    void tagThatIsNoNumber()
-    {
-        bookSection();
-        frmMain::Form();
-        Prehled().NastavTagSekce(QStringLiteral("1 or 1=1"), QString());
-        QVERIFY_THROWS_EXCEPTION(VbError, frmPrehled::Form().NactiData());
     }
 
     // A load asked for while another is reading wins; the first gives way cleanly.
@@ -397,9 +389,9 @@ private Q_SLOTS:
         bool switched = false;
         QTimer::singleShot(0, this, [&] {
             switched = true;
-            load(QStringLiteral("2"));
+            load(2);
         });
-        frmPrehled &w = load(QStringLiteral("1"));
+        frmPrehled &w = load(1);
         QVERIFY(switched);
         QCOMPARE(overviewGrid(w)->GridName(), QStringLiteral("frmPrehled_Sekce2"));
         QCOMPARE(overviewGrid(w)->Rows() - 1, 2);
@@ -416,7 +408,7 @@ private Q_SLOTS:
         QVERIFY(w.Nacita());
         QVERIFY(overviewGrid(w)->Rows() - 1 < 10000);
         QCOMPARE(overviewGrid(w)->TMatrix(1, 1), QStringLiteral("Kniha 00001"));
-        Prehled().NastavTagSekce(QStringLiteral("2"), QString());
+        Prehled().NastavSekci(2, QString());
         w.NactiData();
         QVERIFY(overviewSettled());
         QTest::qWait(50);
@@ -523,7 +515,7 @@ private Q_SLOTS:
         bookSection();
         manyRecords(1, 800);
         QTimer::singleShot(0, this, [] { frmPrehled::Unload(); });
-        load(QStringLiteral("1"));
+        load(1);
         QVERIFY(!frmPrehled::Loaded());
         QVERIFY(!PrehledOtevren());
         QCOMPARE(frmMain::Form().Panel(1)->text(), QString());  // no loading text left behind
@@ -535,7 +527,7 @@ private Q_SLOTS:
         // it: the seek typed into its grid stands beside the counter, readable.
         bookSection();
         manyRecords(1, 40);
-        frmPrehled &w = load(QStringLiteral("1"));
+        frmPrehled &w = load(1);
         frmMain &main = frmMain::Form();
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -566,7 +558,7 @@ private Q_SLOTS:
     {
         bookSection();
         insertBooks({"1, 'A', 1, null, 'první', 'tajné', 1", "2, 'B', 2, null, 'druhý', 'tajné', 1"});
-        frmPrehled &w = load(QStringLiteral("1"));
+        frmPrehled &w = load(1);
         overviewGrid(w)->Row(2);
         QCOMPARE(w.txtPopis->text(), QStringLiteral("druhý"));
     }
@@ -627,6 +619,7 @@ private Q_SLOTS:
         // Cancelled, the whole section shows again.
         whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("mnuZrusVyber")); });
         clickCell(overviewGrid(w)->grid(), 0, 1, Qt::RightButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(w), QStringList({"1", "2", "3", "4", "5"}));
         QVERIFY(overviewGrid(w)->Where().isEmpty());
     }
@@ -648,6 +641,7 @@ private Q_SLOTS:
         const auto refresh = [&] {
             whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("mnuRefresh")); });
             clickCell(overviewGrid(w)->grid(), 0, 1, Qt::RightButton);
+            QVERIFY(selectionAnswered());
         };
         refresh();
         QCOMPARE(shownKeys(w), QStringList({"1", "3", "5", "6"}));

@@ -401,6 +401,7 @@ private Q_SLOTS:
                 chooseFromOpenMenu(menu, QLatin1String(item));
             });
             clickCell(grid, 0, 1, Qt::RightButton);
+            QVERIFY(selectionAnswered());
         };
         testsupport::ScriptedBoxes boxes;
         select("mnuVyber", QStringLiteral("Zeta"));

@@ -23,23 +23,38 @@ std::vector<DefinicePole> definitions(const QStringList &lines)
     return d;
 }
 
-// A view of the current overview that loads with a given outcome and records what it
-// was asked.
+// A view of the current overview that records what it was asked and answers with a
+// given outcome, at once or (`later`) when the test answers for it.
 class View : public PohledPrehledu
 {
 public:
     AktualniPrehled::Vyber outcome = AktualniPrehled::Vyber::Nacteno;
+    bool later = false;
     QStringList loads;
     int focused = 0;
-    AktualniPrehled::Vyber NactiVyber(const QString &podminka, bool iNic) override
+    std::optional<AktualniPrehled::Vyber> NactiVyber(const QString &podminka, bool iNic) override
     {
         loads << podminka + (iNic ? QStringLiteral(" (all)") : QString());
-        return outcome;
+        return later ? std::nullopt : std::optional(outcome);
     }
     qint32 AktualniKlic() const override { return 12; }
     std::vector<int> SirkySloupcu() const override { return {2000, 900}; }
     void SetFocus() override { ++focused; }
 };
+
+// Asks for a selection and records the answers it hears, in order.
+struct Asker : QObject {
+    QList<AktualniPrehled::Vyber> heard;
+    void ask(const QString &condition, const QString &text = QString())
+    {
+        Prehled().ZobrazVyber(condition, text, false, this, [this](AktualniPrehled::Vyber v) { heard << v; });
+    }
+};
+
+bool answered()
+{
+    return QTest::qWaitFor([] { return !Prehled().VyberCeka(); }, 5000);
+}
 
 }  // namespace
 
@@ -52,45 +67,26 @@ class TestOverviewQuery : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        Prehled().Vynuluj();
+        Prehled().NastavSekci(std::nullopt, QString());
+        Prehled().NastavDotaz(DotazPrehledu());
     }
 
-    // A section given as text is read once as a number; one that is no number never reaches
-    // a statement.
-    void section_data()
-    {
-        QTest::addColumn<QString>("tag");
-        QTest::addColumn<int>("section");  // 0: none; -1: error 13
-        QTest::newRow("nothing") << "" << 0;
-        QTest::newRow("0") << "0" << 0;
-        QTest::newRow("a number") << " 5 " << 5;
-        QTest::newRow("no number") << "1 or 1=1" << -1;
-    }
     void section()
     {
-        QFETCH(QString, tag);
-        QFETCH(int, section);
         QSignalSpy changed(&Prehled(), &AktualniPrehled::sekceZmenena);
-        Prehled().NastavTagSekce(tag, QStringLiteral("KNIHY"));
+        Prehled().NastavSekci(5, QStringLiteral("KNIHY"));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(Prehled().NazevSekce(), QStringLiteral("KNIHY"));
-        if (section < 0) {
-            try {
-                Prehled().Sekce();
-                QFAIL("no error");
-            } catch (const VbError &e) {
-                QCOMPARE(e.Number(), 13);
-            }
-        } else {
-            QCOMPARE(Prehled().Sekce().value_or(0), section);
-        }
-        NastavAktualniSekci(std::nullopt, QString());
+        QCOMPARE(Prehled().TagSekce(), QStringLiteral("5"));
+        QCOMPARE(AktualniSekce(), std::optional<qint32>(5));
+        NastavAktualniSekci(0, QString());
         QCOMPARE(Prehled().TagSekce(), QStringLiteral("0"));
         QCOMPARE(AktualniSekce(), std::nullopt);
     }
 
     // A selection comes into force, with its readable text, only once the view has loaded
     // it; otherwise the one before stays. Without a view there is none, and none is asked.
+    // Each request is answered once, from the event loop, never inside the call.
     void conditionInForce_data()
     {
         QTest::addColumn<AktualniPrehled::Vyber>("outcome");
@@ -105,7 +101,11 @@ private Q_SLOTS:
         QFETCH(AktualniPrehled::Vyber, outcome);
         QFETCH(QString, condition);
         AktualniPrehled &prehled = Prehled();
-        QCOMPARE(prehled.ZobrazVyber(QStringLiteral("x"), QStringLiteral("X")), AktualniPrehled::Vyber::Odmitnuto);
+        Asker asker;
+        asker.ask(QStringLiteral("x"), QStringLiteral("X"));
+        QVERIFY(asker.heard.isEmpty());
+        QVERIFY(answered());
+        QCOMPARE(asker.heard, QList{AktualniPrehled::Vyber::Odmitnuto});
         prehled.NastavPodminku(QStringLiteral("x"), QStringLiteral("X"));
         QVERIFY(!prehled.Zobrazen());
         QCOMPARE(prehled.Podminka(), QString());
@@ -118,7 +118,10 @@ private Q_SLOTS:
         prehled.NastavPodminku(QStringLiteral("Katalog.pol2n>=20"), QStringLiteral("Cena>=20"));
         QSignalSpy changed(&prehled, &AktualniPrehled::podminkaZmenena);
         view.outcome = outcome;
-        QCOMPARE(prehled.ZobrazVyber(condition, QStringLiteral("Název je a*")), outcome);
+        asker.heard.clear();
+        asker.ask(condition, QStringLiteral("Název je a*"));
+        QVERIFY(answered());
+        QCOMPARE(asker.heard, QList{outcome});
         QCOMPARE(view.loads, QStringList{condition});
         const bool loaded = outcome == AktualniPrehled::Vyber::Nacteno;
         QCOMPARE(changed.size(), loaded ? 1 : 0);
@@ -135,6 +138,38 @@ private Q_SLOTS:
         QCOMPARE(prehled.Podminka(), QString());
         QCOMPARE(prehled.TextPodminky(), QString());
         QCOMPARE(changed.size(), loaded ? 2 : 1);
+    }
+
+    // A request the view answers later: a second one before it gives the first up, and
+    // only the second's condition comes into force; a view that goes gives its request
+    // up; an asker that went hears nothing, and nothing fails.
+    void answersOncePerRequest()
+    {
+        AktualniPrehled &prehled = Prehled();
+        View view;
+        view.later = true;
+        prehled.Pripoj(&view);
+        Asker first;
+        Asker second;
+        first.ask(QStringLiteral("a"), QStringLiteral("A"));
+        second.ask(QStringLiteral("b"), QStringLiteral("B"));
+        QVERIFY(prehled.VyberCeka());
+        prehled.Odpovez(AktualniPrehled::Vyber::Nacteno);
+        prehled.Odpovez(AktualniPrehled::Vyber::Nic);  // no request awaits it: nobody hears
+        QCOMPARE(prehled.Podminka(), QStringLiteral("b"));
+        QVERIFY(answered());
+        QCOMPARE(first.heard, QList{AktualniPrehled::Vyber::Vzdano});
+        QCOMPARE(second.heard, QList{AktualniPrehled::Vyber::Nacteno});
+
+        auto gone = std::make_unique<Asker>();
+        gone->ask(QStringLiteral("c"));
+        gone.reset();
+        first.ask(QStringLiteral("d"));
+        prehled.Odpoj(&view);
+        QVERIFY(answered());
+        QCOMPARE(first.heard, (QList{AktualniPrehled::Vyber::Vzdano, AktualniPrehled::Vyber::Vzdano}));
+        QCOMPARE(prehled.Podminka(), QString());
+        QCOMPARE(view.loads, (QStringList{"a", "b", "c", "d"}));
     }
 
     void statements_data()

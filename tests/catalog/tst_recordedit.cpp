@@ -90,16 +90,16 @@ class TestRecordEdit : public QObject
         Db->Execute(QStringLiteral("update S_Param set Inter=41"));
     }
 
-    static void selectSection(const QString &section)
+    static void selectSection(qint32 section)
     {
         frmMain &main = frmMain::Form();
-        Prehled().NastavTagSekce(section, QString());
+        Prehled().NastavSekci(section, QString());
         main.NastavMenu();
     }
 
     static frmPrehled &loadOverview()
     {
-        selectSection(QStringLiteral("1"));
+        selectSection(1);
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();
@@ -854,7 +854,7 @@ private Q_SLOTS:
     void oneColumn()
     {
         testsupport::defineSection(3, QStringLiteral("Jedno"), {{"Název", "C"}});
-        selectSection(QStringLiteral("3"));
+        selectSection(3);
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();
@@ -1071,7 +1071,7 @@ private Q_SLOTS:
 
     void newRecordWithoutOverview()
     {
-        selectSection(QStringLiteral("1"));
+        selectSection(1);
         QVERIFY(!frmPrehled::Loaded());
         frmMain::Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&frmMain::Form()));
@@ -1243,6 +1243,7 @@ private Q_SLOTS:
                 QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
             }
         });
+        QVERIFY(selectionAnswered());
         QCOMPARE(count(QStringLiteral("Inter=1 and Pol1c='Čapek' and Pol2n=1.5 and Pol3d='2026-03-05 00:00:00' "
                                       "and Pol4c='Eugene' and Poznamka='první' and Sekce=1")),
                  stored ? 1 : 0);
@@ -1402,7 +1403,7 @@ private Q_SLOTS:
         testsupport::defineSection(3, QStringLiteral("Prázdná"), {{"Název", "C"}});
         frmMain &main = frmMain::Form();
         main.NactiSekce();
-        selectSection(QStringLiteral("3"));
+        selectSection(3);
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();
@@ -1465,7 +1466,7 @@ private Q_SLOTS:
         const QString before = scalar(raw).toString();
         QVERIFY(before.startsWith(QStringLiteral("integer:16777217|real:123456.78|integer:12345678901234567|")));
         frmMain &main = frmMain::Form();
-        selectSection(QStringLiteral("4"));
+        selectSection(4);
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();

@@ -102,6 +102,7 @@ class TestSelectedRecords : public QObject
         frmVyber &w = *frmVyber::Loaded();
         testsupport::typeOver(w.cmb[size_t(row)]->lineEdit(), text);
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
     }
 
     // Katalog, then the item, with the mouse; in a submenu the submenu's item then.
@@ -109,6 +110,7 @@ class TestSelectedRecords : public QObject
     {
         testsupport::chooseFromMenu(main.mnuKatalog, submenu, item);
         QTRY_VERIFY(!main.mnuKatalog->isVisible());
+        QVERIFY(selectionAnswered());
     }
 
     static QAction *moveItem(frmMain &main, const QString &name)

@@ -209,6 +209,7 @@ private Q_SLOTS:
         QCOMPARE(w.cmb[Nazev]->currentText(), list);
         QCOMPARE(sys::beepCount(), 0);
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(), (QStringList{"1", "3"}));
     }
 
@@ -220,6 +221,7 @@ private Q_SLOTS:
         QCOMPARE(shownKeys().size(), 7);
         typeOver(w, Nazev, QStringLiteral("čaj*"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
         QCOMPARE(grid().Where(), QStringLiteral("Katalog.pol1c like 'čaj*'"));
         QCOMPARE(grid().WhereText(), QStringLiteral("Výběr pro:  Název je čaj*"));
@@ -229,6 +231,7 @@ private Q_SLOTS:
         typeOver(w, Cena, QStringLiteral("*100"));
         typeOver(w, Vydano, QStringLiteral("1.1.2000*31.12.2000"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(), QStringList{"1"});
         QCOMPARE(grid().Where(), w.Podminka());
         QCOMPARE(grid().WhereText(), QStringLiteral("Výběr pro:  Název je čaj* a Cena<=100 a Vydáno >= 1.1.2000 a Vydáno <= 31.12.2000"));
@@ -252,6 +255,7 @@ private Q_SLOTS:
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(boxes.shown().size(), size_t(1));
         QCOMPARE(boxes.shown()[0].text,
                  QStringLiteral("Definice některých položek se mezitím změnila (jiný datový typ, nebo položka již není)."));
@@ -260,6 +264,7 @@ private Q_SLOTS:
         QCOMPARE(w.lbl[Cena]->text(), QStringLiteral("Cena X"));
         QCOMPARE(rowTexts(w), (QStringList{"čaj*", "", ""}));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(boxes.shown().size(), size_t(1));
         QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
     }
@@ -270,6 +275,7 @@ private Q_SLOTS:
         frmVyber &w = open();
         typeOver(w, Nazev, QStringLiteral("čaj*"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
         QCOMPARE(grid().WhereText(), QStringLiteral("Výběr pro:  Název je čaj*"));
         QCOMPARE(sys::beepCount(), 1);
@@ -293,6 +299,7 @@ private Q_SLOTS:
         grid().Where(QStringLiteral("Katalog.pol1c='x'"));
         grid().WhereText(QStringLiteral("Výběr pro:  x"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys().size(), records);
         QCOMPARE(grid().Where(), QString());
         QCOMPARE(grid().WhereText(), QString());
@@ -305,12 +312,14 @@ private Q_SLOTS:
         frmVyber &w = open();
         typeOver(w, Nazev, QStringLiteral("čaj*"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         const QString where = grid().Where(), readable = grid().WhereText();
         sys::resetBeepCount();
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);
         typeOver(w, Nazev, QStringLiteral("zzz"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         expectBox(boxes, 0, vbInformation, QStringLiteral("Výběru neodpovídá žádný záznam."));
         QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
         QCOMPARE(grid().Where(), where);
@@ -347,6 +356,7 @@ private Q_SLOTS:
         frmVyber &w = open();
         typeOver(w, Nazev, QStringLiteral("čaj*"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         const QString where = grid().Where();
         sys::resetBeepCount();
         testsupport::ScriptedBoxes boxes;
@@ -355,6 +365,7 @@ private Q_SLOTS:
             typeOver(w, Nazev, QString());
         typeOver(w, row, typed);
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         expectBox(boxes, 0, style, message);
         QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
         QCOMPARE(grid().Where(), where);
@@ -368,6 +379,7 @@ private Q_SLOTS:
         frmVyber &w = open();
         typeOver(w, Nazev, QStringLiteral("x') OR 1=1 OR ('"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(), QStringList{"7"});
         QCOMPARE(grid().WhereText(), QStringLiteral("Výběr pro:  Název=x OR 1=1 OR "));
     }
@@ -379,9 +391,11 @@ private Q_SLOTS:
         typeOver(w, Nazev, QStringLiteral("čaj*"));
         typeOver(w, Cena, QStringLiteral("10"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(), QStringList{"1"});
         sys::resetBeepCount();
         QTest::mouseClick(w.cmdZrusVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(rowTexts(w), (QStringList{"", "", ""}));
         QCOMPARE(shownKeys().size(), 7);
         QCOMPARE(grid().Where(), QString());
@@ -398,6 +412,7 @@ private Q_SLOTS:
         grid().Where(QStringLiteral("Katalog.pol2n>=10"));
         grid().WhereText(QStringLiteral("Výběr pro:  Cena >= 10"));
         QTest::mouseClick(w.cmdZrusVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(grid().Where(), QString());
         QCOMPARE(grid().WhereText(), QString());
     }
@@ -427,6 +442,7 @@ private Q_SLOTS:
 
         typeOver(w, Nazev, QStringLiteral("čaj*"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
         QCOMPARE(grid().Row(), 1);
         QCOMPARE(strip(), QStringLiteral("10"));
@@ -452,6 +468,7 @@ private Q_SLOTS:
         sys::resetBeepCount();
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
         QTest::mouseClick(w.cmdZrusVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(rowTexts(w).first(), QStringLiteral("čaj*"));
         QCOMPARE(sys::beepCount(), 0);
         QCOMPARE(w.Podminka(), QString());
@@ -474,6 +491,7 @@ private Q_SLOTS:
         frmVyber &w = open();
         typeOver(w, Nazev, QStringLiteral("K*"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(), QStringList{"3"});
         auto *frame = qobject_cast<QMdiSubWindow *>(frmPrehled::Loaded()->parentWidget());
         QVERIFY(frame && frame->close());
@@ -491,6 +509,7 @@ private Q_SLOTS:
         // What the rows show now is in force again once applied.
         typeOver(w, Cena, QStringLiteral("300"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(), QStringList{"2"});
         QCOMPARE(rowTexts(w), (QStringList{"", "300", ""}));
     }
@@ -502,6 +521,7 @@ private Q_SLOTS:
         frmVyber &w = open();
         typeOver(w, Nazev, QStringLiteral("K*"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(), QStringList{"3"});
         // The grid's "Zrušit výběr" from its header menu.
         whenPopupOpens([](QMenu *menu) { chooseFromOpenMenu(menu, QStringLiteral("mnuZrusVyber")); });
@@ -713,6 +733,7 @@ private Q_SLOTS:
         QCOMPARE(w.cmb.size(), size_t(1));
         QVERIFY(!w.vsb->isVisible());
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(grid().Where(), QString());
     }
 
@@ -752,6 +773,7 @@ private Q_SLOTS:
         typeOver(w, Nazev, QStringLiteral("čaj*"));
         typeOver(w, Cena, QStringLiteral("10*300"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
         QCOMPARE(grid().WhereText(), readable);
 
@@ -771,6 +793,7 @@ private Q_SLOTS:
         // Cut again, then a selection that fits: no tip left over from the longer text.
         overview->resize(sys::toPixels(5500), overview->height());
         QTest::mouseClick(w.cmdZrusVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(grid().WhereText(), QString());
         QCOMPARE(label->toolTip(), QString());
     }
@@ -789,6 +812,7 @@ private Q_SLOTS:
         QCOMPARE(w.lbl[Nazev]->text(), QStringLiteral("Název"));
         typeOver(w, Cena, QStringLiteral("10"));
         QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
         QCOMPARE(grid().WhereText(), QStringLiteral("EN 370  Cena=10"));
     }
 };

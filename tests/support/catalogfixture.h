@@ -39,7 +39,8 @@ inline void resetProgramState(const QString &appPath, const QString &user)
     Preklady.reset();
     KonecProgramu = false;
     KonverzePotvrzena = false;
-    Prehled().Vynuluj();
+    Prehled().NastavSekci(std::nullopt, QString());
+    Prehled().NastavDotaz(DotazPrehledu());
     sys::resetBeepCount();
 }
 
