@@ -6,6 +6,7 @@
 #include "data/currentoverview.h"
 #include "mainwindow/views.h"
 #include "overview/frmPrehled.h"
+#include "overview/recordcommands.h"
 #include "mainwindow/frmLang.h"
 #include "mainwindow/frmLogo.h"
 #include "records/frmEditace.h"
@@ -74,11 +75,11 @@ QAction *item(QMenu *menu, const char *name, const QString &caption)
 // A record command of the menu goes through the overview, on its current row. Without
 // the overview there is no current row: a delete says why it does nothing, as the
 // commands on the selected records do.
-void recordCommand(qint16 code)
+void recordCommand(PrikazZaznamu command)
 {
     if (frmPrehled *overview = frmPrehled::Loaded())
-        overview->vEdit_Record(code);
-    else if (code == 2)
+        overview->vEdit_Record(command);
+    else if (command == PrikazZaznamu::Smazat)
         MsgBox(PrelozText(QStringLiteral(
                    "580,Přehled je zavřený, a proto není vybrán žádný záznam. Otevřete přehled (Zobrazit, Přehled) a příkaz opakujte.")),
                vbExclamation, PrelozText(QStringLiteral("307,Smazat záznam")));
@@ -210,10 +211,10 @@ void frmMain::createMenus()
     mnuCopy = item(mnuKatalog, "mnuCopy", QStringLiteral("122,Kopie záznamu"));
     mnuUpdate = item(mnuKatalog, "mnuUpdate", QStringLiteral("33,Aktualizace záznamu"));
     prikaz(mnuNew, [] { frmEditace::Form().Zobraz(0, false); });
-    prikaz(mnuCopy, [] { recordCommand(1); });
-    prikaz(mnuUpdate, [] { recordCommand(0); });
+    prikaz(mnuCopy, [] { recordCommand(PrikazZaznamu::Kopie); });
+    prikaz(mnuUpdate, [] { recordCommand(PrikazZaznamu::Aktualizace); });
     mnuDelete = item(mnuKatalog, "mnuDelete", QStringLiteral("307,Smazat záznam"));
-    prikaz(mnuDelete, [] { recordCommand(2); });
+    prikaz(mnuDelete, [] { recordCommand(PrikazZaznamu::Smazat); });
     mnuKatalog->addSeparator();
     mnuMoveAll = submenu(mnuKatalog, "mnuMoveAll", QStringLiteral("263,Přesunout vybrané záznamy do sekce"));
     mnuKatalog->addMenu(mnuMoveAll);
@@ -278,12 +279,12 @@ void frmMain::createMenus()
     PopupPopis = item(PopupNahledy, "PopupPopis", QStringLiteral("404,Změnit popis - aktualizace"));
     PopupNahledTisk = item(PopupNahledy, "PopupNahledTisk", QStringLiteral("334,Tisk detailu"));
     RegistrujNahledy(PopupNahledy, [this](int index) { return iml.ListImages(index); });
-    prikaz(mnuNahled, [] { recordCommand(4); });
-    prikaz(mnuNahledAdd, [] { recordCommand(5); });
-    prikaz(PopupNahled, [] { recordCommand(4); });
-    prikaz(PopupNahledAdd, [] { recordCommand(5); });
-    prikaz(PopupPopis, [] { recordCommand(0); });
-    prikaz(PopupNahledTisk, [] { recordCommand(7); });
+    prikaz(mnuNahled, [] { recordCommand(PrikazZaznamu::ZmenitNahled); });
+    prikaz(mnuNahledAdd, [] { recordCommand(PrikazZaznamu::PridatNahled); });
+    prikaz(PopupNahled, [] { recordCommand(PrikazZaznamu::ZmenitNahled); });
+    prikaz(PopupNahledAdd, [] { recordCommand(PrikazZaznamu::PridatNahled); });
+    prikaz(PopupPopis, [] { recordCommand(PrikazZaznamu::Aktualizace); });
+    prikaz(PopupNahledTisk, [] { recordCommand(PrikazZaznamu::TiskDetailu); });
 }
 
 void frmMain::createStatusBar()

@@ -362,8 +362,13 @@ void frmPrehled::VEdit_DblClick()
 
 void frmPrehled::vEdit_Record(qint16 &Index)
 {
-    const bool naZaznamu = Index == 0 || Index == 1 || Index == 2 || Index == 4 || Index == 5 || Index == 7;
-    if (naZaznamu) {
+    vEdit_Record(prikazMenuZaznamu(Index));
+}
+
+void frmPrehled::vEdit_Record(std::optional<PrikazZaznamu> prikaz)
+{
+    using enum PrikazZaznamu;
+    if (prikaz) {
         const qint32 key = AktualniKlic();
         if (key == 0) {
             Pipni(400, 150);
@@ -372,13 +377,13 @@ void frmPrehled::vEdit_Record(qint16 &Index)
         // The attachment of the preview's selected tab, by its number; none on the note
         // tab or with the preview closed.
         const qint32 priloha = NahledOtevren() ? frmNahled::Form().VybranaPriloha() : 0;
-        if (Index == 0) {
+        if (prikaz == Aktualizace) {
             frmEditace::Form().Zobraz(key, false);
-        } else if (Index == 1) {
+        } else if (prikaz == Kopie) {
             if (MsgBox(PrelozText(QStringLiteral("399,Zkopírovat a upravit záznam?")), vbOKCancel | vbInformation,
                        windowTitle()) == vbOK)
                 frmEditace::Form().Zobraz(key, true);
-        } else if (Index == 2) {
+        } else if (prikaz == Smazat) {
             // The control asks, then reports each row it deletes (VEdit_Smazano); their
             // records go together once it is done.
             const QPointer<frmPrehled> alive(this);
@@ -388,13 +393,13 @@ void frmPrehled::vEdit_Record(qint16 &Index)
             if (!alive)
                 return;
             SmazRadky(pred);
-        } else if (Index == 4 && priloha == 0) {
+        } else if (prikaz == ZmenitNahled && priloha == 0) {
             Pipni(400, 150);
-        } else if (Index == 4 || Index == 5) {
+        } else if (prikaz == ZmenitNahled || prikaz == PridatNahled) {
             frmPriradObr &window = frmPriradObr::Form();
-            window.LoadForm(key, Index == 4 ? priloha : 0);
+            window.LoadForm(key, prikaz == ZmenitNahled ? priloha : 0);
             window.ZobrazModalne();
-        } else if (Index == 7) {
+        } else if (prikaz == TiskDetailu) {
             frmTisk::Form().TiskDet(key, qint16(priloha));
         }
     }

@@ -3,6 +3,7 @@
 #include "common/mdiform.h"
 #include "data/currentoverview.h"
 #include "data/overviewload.h"
+#include "overview/recordcommands.h"
 #include "waitcursor.h"
 
 #include <functional>
@@ -52,12 +53,13 @@ public:
     qint32 AktualniKlic() const override;
     // The widths of the shown columns 1..n, twips.
     std::vector<int> SirkySloupcu() const override;
-    // A command on the current record: the item Index of the grid's record menu, which
-    // the main window's record commands call too (0 edit, 1 copy, 2 delete the current
-    // or marked rows, 4 change the preview's attachment, 5 add one, 7 print the record's
-    // detail with the preview's attachment as its photo). Every code ends by bringing the
-    // preview in step, unless there was no record to act on.
+    // The item Index of the grid's record menu: its command (overview/recordcommands.h),
+    // none for an item that gives none.
     void vEdit_Record(qint16 &Index);
+    // A command on the current record, as the record menu and the main window's record
+    // commands give it. Every command, and none, ends by bringing the preview in step,
+    // unless there was no record to act on.
+    void vEdit_Record(std::optional<PrikazZaznamu> prikaz);
     // The strip shows the description field of the grid's current row, nothing without
     // one. Whoever changes the rows without moving the cursor (a load, a delete, a
     // record written back) calls it: the control reports only a move to another row.
