@@ -236,8 +236,8 @@ void VymenKatalog(dao::Workspace &ws, std::unique_ptr<dao::Database> &db, const 
     // closed, and might keep it from opening again: it is refused now, with the catalog open,
     // and the prepared copy, as large as the catalog, goes with the refusal.
     try {
-        db->Execute(QStringLiteral("BEGIN IMMEDIATE"));
-        db->Execute(QStringLiteral("ROLLBACK"));
+        // A write transaction takes the write lock as it begins, and gives it back unused.
+        const dao::Transaction probe(*db);
     } catch (const VbError &) {
         QFile::remove(prepared);
         throw;

@@ -273,8 +273,11 @@ void PrevedKatalog(dao::Workspace &ws, dao::Database &db, qint16 dataMajor, cons
 {
     if (rolledBack)
         *rolledBack = false;
-    dao::Transaction trans(ws);
+    bool undone = false;
     try {
+        // Left by an error, the transaction is rolled back as its block ends, before the
+        // error is handled below; `undone` tells whether that rollback succeeded.
+        dao::Transaction trans(ws, &undone);
         UklidPrerusenyPrevod(db);
         const QStringList tables = SeznamTabulek();
         PrejmenujTabulky(db);
@@ -308,7 +311,6 @@ void PrevedKatalog(dao::Workspace &ws, dao::Database &db, qint16 dataMajor, cons
         db.Execute(QStringLiteral("UPDATE S_Param SET Verze = ") + CSQL(Variant(programVersion)));
         trans.Commit();
     } catch (const VbError &) {
-        const bool undone = trans.Rollback();
         if (rolledBack)
             *rolledBack = undone;
         db.TableDefs().Refresh();
