@@ -76,10 +76,11 @@ QString ZalohujData(const QString &catalog, const QString &temp)
     // A folder of a name nobody can foresee, open to this user alone: no other user can
     // put a file in the copy's place or read the catalog from it.
     if (temp.isEmpty() || !QFileInfo(temp).isDir())
-        throw VbError(76, kSource, QStringLiteral("The temporary folder cannot be found (TMPDIR)."));
+        throw VbError(vberr::PathNotFound, kSource, QStringLiteral("The temporary folder cannot be found (TMPDIR)."));
     QTemporaryDir folder(temp + QStringLiteral("/Oskal-konverze-") + znackaKatalogu(catalog) + QStringLiteral("-XXXXXX"));
     if (!folder.isValid())
-        throw VbError(75, kSource, folder.errorString() + QStringLiteral(" (") + temp + QLatin1Char(')'));
+        throw VbError(vberr::PathFileAccessError, kSource,
+                      folder.errorString() + QStringLiteral(" (") + temp + QLatin1Char(')'));
     folder.setAutoRemove(false);
     const QString copy = folder.filePath(QStringLiteral("QIRData.mdb"));
     try {

@@ -13,7 +13,7 @@ AktualniPrehled &Prehled()
 std::optional<qint32> AktualniPrehled::Sekce() const
 {
     if (!m_tagNeniCislo.isEmpty())
-        throw VbError(13, QStringLiteral("Oskal"),
+        throw VbError(vberr::TypeMismatch, QStringLiteral("Oskal"),
                       QStringLiteral("Type mismatch: section \"") + m_tagNeniCislo + QLatin1Char('"'));
     return m_sekce;
 }

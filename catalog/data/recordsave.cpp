@@ -113,7 +113,7 @@ QString HodnotaPole(const PoleZaznamu &pole, const QDate &today)
     // One beyond the field's range is never stored as another number.
     const std::optional<double> number = cisloPole(pole.Text);
     if (!number)
-        throw VbError(6, QStringLiteral("Oskal"), QStringLiteral("Overflow"));
+        throw VbError(vberr::Overflow, QStringLiteral("Oskal"), QStringLiteral("Overflow"));
     return CSQL(TextCisla(*number), true);
 }
 
@@ -441,7 +441,7 @@ PokusUlozeni ulozJednou(dao::Workspace &ws, dao::Database &db, const UkladanyZaz
     // What the window shows from now on, read before anyone else can write.
     const std::optional<UlozenyRadek> after = nactiRadek(db, zaznam, key);
     if (!after)
-        throw VbError(3021, QStringLiteral("Oskal"), QStringLiteral("No current record."));
+        throw VbError(dao::err::NoCurrentRecord, QStringLiteral("Oskal"), QStringLiteral("No current record."));
     trans.Commit();
     result.Klic = key;
     result.Ulozene = after->Pole;
@@ -459,7 +459,8 @@ VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, cons
     // A name goes into the statement as it stands: only a field of the catalog may.
     for (const PoleZaznamu &pole : zaznam.Pole)
         if (!JePoleKatalogu(pole.Jmeno))
-            throw VbError(3265, QStringLiteral("Oskal"), QStringLiteral("Item not found in this collection: ") + pole.Jmeno);
+            throw VbError(dao::err::ItemNotFound, QStringLiteral("Oskal"),
+                          QStringLiteral("Item not found in this collection: ") + pole.Jmeno);
 
     const auto ask = [&rozhodni](const StretZaznamu &stret) {
         if (!rozhodni)
