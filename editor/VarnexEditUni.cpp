@@ -281,7 +281,8 @@ void VarnexEditUni::AddData(const QString &row)
         flg->setRowHeight(last, DataRowHeight);
         // Without column attributes there is nothing to check the row against.
         if (!m_Atributy.Exists())
-            throw VbError(9, QStringLiteral("Tabulix"), QStringLiteral("Subscript out of range"));
+            throw VbError(vberr::SubscriptOutOfRange, QStringLiteral("Tabulix"),
+                          QStringLiteral("Subscript out of range"));
         for (int i : m_checkColumns)
             if (i < flg->Cols())
                 setCheckCell(last, i, true);
@@ -438,10 +439,12 @@ void VarnexEditUni::FirstCol(const qint16 &value)
 Variant VarnexEditUni::SetMenu(const qint16 &pIndex, const QString &pCaption, const bool &pEnable)
 {
     if (pIndex < 0)
-        throw VbError(340, QStringLiteral("Tabulix"), QStringLiteral("Control array element does not exist"));
+        throw VbError(vberr::ControlArrayElementMissing, QStringLiteral("Tabulix"),
+                      QStringLiteral("Control array element does not exist"));
     if (pIndex > 0) {
         if (size_t(pIndex) < m_Record.size() && m_Record[size_t(pIndex)])
-            throw VbError(360, QStringLiteral("Tabulix"), QStringLiteral("Object already loaded"));
+            throw VbError(vberr::ObjectAlreadyLoaded, QStringLiteral("Tabulix"),
+                          QStringLiteral("Object already loaded"));
         if (size_t(pIndex) >= m_Record.size())
             m_Record.resize(size_t(pIndex) + 1, nullptr);
         // Items stand in the order of their indexes, whatever order they were made in.

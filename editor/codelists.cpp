@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void outOfRange()
 {
-    throw VbError(9, QStringLiteral("Tabulix"), QStringLiteral("Subscript out of range"));
+    throw VbError(vberr::SubscriptOutOfRange, QStringLiteral("Tabulix"), QStringLiteral("Subscript out of range"));
 }
 
 }  // namespace

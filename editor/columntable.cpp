@@ -23,7 +23,7 @@ void ColumnTable::Erase()
 void ColumnTable::check(int attribute, int column) const
 {
     if (!m_sized || attribute < 0 || attribute > m_lastAttribute || column < 0 || column > UBound())
-        throw VbError(9, QStringLiteral("Tabulix"), QStringLiteral("Subscript out of range"));
+        throw VbError(vberr::SubscriptOutOfRange, QStringLiteral("Tabulix"), QStringLiteral("Subscript out of range"));
 }
 
 Variant &ColumnTable::operator()(int attribute, int column)

@@ -58,7 +58,8 @@ public:
     {
         if (QFileInfo::exists(m_previous) || QFileInfo(m_previous).isSymLink()) {
             if (!isFile(m_previous))
-                throw VbError(75, kSource, QStringLiteral("'%1' is no file: the kept copies cannot move on.").arg(m_previous));
+                throw VbError(vberr::PathFileAccessError, kSource,
+                              QStringLiteral("'%1' is no file: the kept copies cannot move on.").arg(m_previous));
             m_previousAside = FileSystemObject().TemporaryName(m_previous);
             Prejmenuj(m_previous, m_previousAside);
         }
@@ -141,7 +142,10 @@ void Prejmenuj(const QString &from, const QString &to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         const int code = errno;
-        throw VbError(code == ENOENT ? 53 : code == EACCES || code == EPERM ? 70 : 75, QStringLiteral("FileSystemObject"),
+        const int number = code == ENOENT                   ? vberr::FileNotFound
+                           : code == EACCES || code == EPERM ? vberr::PermissionDenied
+                                                             : vberr::PathFileAccessError;
+        throw VbError(number, QStringLiteral("FileSystemObject"),
                       QStringLiteral("'%1' -> '%2': %3").arg(from, to, QString::fromLocal8Bit(std::strerror(code))));
     }
     dao::SyncFile(to);
@@ -150,7 +154,7 @@ void Prejmenuj(const QString &from, const QString &to)
 void ZalohujKatalog(const dao::Database &db, const QString &folder)
 {
     if (!QDir().mkpath(folder))
-        throw VbError(76, kSource, QStringLiteral("'%1': the folder cannot be made.").arg(folder));
+        throw VbError(vberr::PathNotFound, kSource, QStringLiteral("'%1': the folder cannot be made.").arg(folder));
     const QString backup = QDir(folder).filePath(QStringLiteral("QIRData.mdb"));
     const QString previous = QDir(folder).filePath(QStringLiteral("QIRData.zal"));
     const QString fresh = VolnyNazev(folder, QStringLiteral("QIRData.mdb"));
@@ -165,7 +169,8 @@ void ZalohujKatalog(const dao::Database &db, const QString &folder)
                 try {
                     FileSystemObject().CopyFile(backup, previous, true);
                 } catch (const VbError &e) {
-                    throw VbError(75, kSource, QStringLiteral("'%1': the last backup cannot be kept. %2").arg(previous, e.Description()));
+                    throw VbError(vberr::PathFileAccessError, kSource,
+                                  QStringLiteral("'%1': the last backup cannot be kept. %2").arg(previous, e.Description()));
                 }
             }
         }
@@ -236,8 +241,8 @@ void VymenKatalog(dao::Workspace &ws, std::unique_ptr<dao::Database> &db, const 
     // closed, and might keep it from opening again: it is refused now, with the catalog open,
     // and the prepared copy, as large as the catalog, goes with the refusal.
     try {
-        db->Execute(QStringLiteral("BEGIN IMMEDIATE"));
-        db->Execute(QStringLiteral("ROLLBACK"));
+        // A write transaction takes the write lock as it begins, and gives it back unused.
+        const dao::Transaction probe(*db);
     } catch (const VbError &) {
         QFile::remove(prepared);
         throw;

@@ -29,7 +29,7 @@ QString key(qint32 inter)
 
 VbError limitError(const QString &message)
 {
-    return VbError(6, QStringLiteral("Oskal"), PrelozText(message));
+    return VbError(vberr::Overflow, QStringLiteral("Oskal"), PrelozText(message));
 }
 
 // A record with attachment 255 takes no more.
@@ -56,20 +56,20 @@ enum class Strana { Zdroj, Slozka };
 // was to be replaced, that it is as it was.
 [[noreturn]] void copyFailed(int code, Strana strana, const QString &folder, bool replacing)
 {
-    int number = 75;
+    int number = vberr::PathFileAccessError;
     QString reason;
     if (strana == Strana::Zdroj && (code == ENOENT || code == ENOTDIR)) {
-        number = 53;
+        number = vberr::FileNotFound;
         reason = PrelozText(QStringLiteral("602,Vybraný soubor už neexistuje."));
     } else if (strana == Strana::Zdroj) {
-        number = 57;
+        number = vberr::DeviceIOError;
         reason = PrelozText(
             QStringLiteral("603,Vybraný soubor nelze přečíst: chybí k němu oprávnění nebo disk, na kterém leží, není dostupný."));
     } else if (code == ENOSPC || code == EDQUOT || code == EFBIG) {
-        number = 61;
+        number = vberr::DiskFull;
         reason = PrelozText(QStringLiteral("605,Na disku se složkou náhledů a dokumentů není pro soubor dost místa."));
     } else if (code == EACCES || code == EPERM || code == EROFS) {
-        number = 70;
+        number = vberr::PermissionDenied;
         reason = PrelozText(QStringLiteral("604,Do složky náhledů a dokumentů nelze zapisovat:")) + QLatin1Char(' ') + folder;
     } else {
         reason = PrelozText(QStringLiteral("606,Soubor nelze zkopírovat do složky náhledů a dokumentů:")) + QLatin1Char(' ')

@@ -17,9 +17,3 @@ KratkeCekani::~KratkeCekani()
     if (m_db.IsOpen())
         m_db.StopWhen({}, m_obvykle);
 }
-
-void ZamkniProZapis(dao::Database &db)
-{
-    // A write that changes nothing takes the write lock as any write does.
-    db.Execute(QStringLiteral("Delete * from S_Grid where 1 = 0"));
-}

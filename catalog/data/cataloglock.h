@@ -24,8 +24,3 @@ private:
     dao::Database &m_db;
     int m_obvykle;  // the usual wait, ms
 };
-
-// Takes the catalog for writing now, inside the transaction open on `db`, rather than at
-// the transaction's first write: from here on no other connection writes until it ends.
-// Raises the engine's error: 3218 when another holds the catalog.
-void ZamkniProZapis(dao::Database &db);

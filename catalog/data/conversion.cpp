@@ -76,10 +76,11 @@ QString ZalohujData(const QString &catalog, const QString &temp)
     // A folder of a name nobody can foresee, open to this user alone: no other user can
     // put a file in the copy's place or read the catalog from it.
     if (temp.isEmpty() || !QFileInfo(temp).isDir())
-        throw VbError(76, kSource, QStringLiteral("The temporary folder cannot be found (TMPDIR)."));
+        throw VbError(vberr::PathNotFound, kSource, QStringLiteral("The temporary folder cannot be found (TMPDIR)."));
     QTemporaryDir folder(temp + QStringLiteral("/Oskal-konverze-") + znackaKatalogu(catalog) + QStringLiteral("-XXXXXX"));
     if (!folder.isValid())
-        throw VbError(75, kSource, folder.errorString() + QStringLiteral(" (") + temp + QLatin1Char(')'));
+        throw VbError(vberr::PathFileAccessError, kSource,
+                      folder.errorString() + QStringLiteral(" (") + temp + QLatin1Char(')'));
     folder.setAutoRemove(false);
     const QString copy = folder.filePath(QStringLiteral("QIRData.mdb"));
     try {
@@ -273,8 +274,11 @@ void PrevedKatalog(dao::Workspace &ws, dao::Database &db, qint16 dataMajor, cons
 {
     if (rolledBack)
         *rolledBack = false;
-    dao::Transaction trans(ws);
+    bool undone = false;
     try {
+        // Left by an error, the transaction is rolled back as its block ends, before the
+        // error is handled below; `undone` tells whether that rollback succeeded.
+        dao::Transaction trans(ws, &undone);
         UklidPrerusenyPrevod(db);
         const QStringList tables = SeznamTabulek();
         PrejmenujTabulky(db);
@@ -308,7 +312,6 @@ void PrevedKatalog(dao::Workspace &ws, dao::Database &db, qint16 dataMajor, cons
         db.Execute(QStringLiteral("UPDATE S_Param SET Verze = ") + CSQL(Variant(programVersion)));
         trans.Commit();
     } catch (const VbError &) {
-        const bool undone = trans.Rollback();
         if (rolledBack)
             *rolledBack = undone;
         db.TableDefs().Refresh();

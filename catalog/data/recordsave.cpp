@@ -113,7 +113,7 @@ QString HodnotaPole(const PoleZaznamu &pole, const QDate &today)
     // One beyond the field's range is never stored as another number.
     const std::optional<double> number = cisloPole(pole.Text);
     if (!number)
-        throw VbError(6, QStringLiteral("Oskal"), QStringLiteral("Overflow"));
+        throw VbError(vberr::Overflow, QStringLiteral("Oskal"), QStringLiteral("Overflow"));
     return CSQL(TextCisla(*number), true);
 }
 
@@ -302,28 +302,166 @@ std::optional<CelyRadek> NactiCelyRadek(dao::Database &db, qint32 inter)
     return row;
 }
 
+namespace {
+
+// What a save writes, as the user's answers have made it: each field and the note, with
+// the value each must still hold (the one the window read, or the one the user saw in the
+// question and chose to write over).
+struct PlanUlozeni {
+    std::vector<bool> write;
+    std::vector<std::optional<Variant>> expected;
+    bool writeNote = false;
+    std::optional<Variant> expectedNote;
+    bool storeAgain = false;  // a gone record is to be stored again under its key
+
+    explicit PlanUlozeni(const UkladanyZaznam &zaznam)
+        : write(zaznam.Pole.size()), expected(zaznam.Pole.size()), writeNote(vytvari(zaznam) || zaznam.PoznamkaZmenena)
+    {
+        for (size_t i = 0; i < zaznam.Pole.size(); ++i) {
+            write[i] = vytvari(zaznam) || zaznam.Pole[i].Zmeneno;
+            if (!vytvari(zaznam))
+                expected[i] = zaznam.Pole[i].Dana;
+        }
+        if (!vytvari(zaznam))
+            expectedNote = zaznam.DanaPoznamka;
+    }
+    static bool vytvari(const UkladanyZaznam &zaznam) { return zaznam.Klic == 0 || zaznam.Kopie; }
+
+    // The user's answer to fields changed meanwhile: written over, or left as they are.
+    void prijmi(const StretZaznamu &stret, VolbaStretu choice)
+    {
+        for (const auto &[i, now] : stret.Pole) {
+            if (choice == VolbaStretu::Moje)
+                expected[i] = now;
+            else
+                write[i] = false;
+        }
+        if (stret.Poznamka) {
+            if (choice == VolbaStretu::Moje)
+                expectedNote = stret.Poznamka;
+            else
+                writeNote = false;
+        }
+    }
+};
+
+// One try of a save: its result, or the question that stands in its way with what the
+// result held when it was met.
+struct PokusUlozeni {
+    VysledekUlozeni result;
+    std::optional<StretZaznamu> stret;
+};
+
+// The fields the save writes, the plan's less each whose definition is not the window's
+// any more (added to the result; a record stored again gets every value of the window,
+// each in the column it was read from, and the conversion takes it from there).
+std::vector<bool> zapisovanaPole(const UkladanyZaznam &zaznam, const std::vector<DefinicePole> &definitions,
+                                 const PlanUlozeni &plan, bool insertAgain, VysledekUlozeni &result)
+{
+    std::vector<bool> writing = plan.write;
+    for (size_t i = 0; i < zaznam.Pole.size(); ++i) {
+        if (definiceTrva(definitions, zaznam.Pole[i].Jmeno))
+            continue;
+        result.JinaDefinice.push_back(i);
+        // A record stored again keeps the value, converted where its field is of another
+        // type now; a field gone has nowhere to show it.
+        const bool gone = std::none_of(definitions.begin(), definitions.end(), [&](const DefinicePole &d) {
+            return CisloPole(d.Pol) == slotSloupce(zaznam.Pole[i].Jmeno);
+        });
+        if (insertAgain ? gone : zaznam.Pole[i].Zmeneno)
+            result.Nezapsana.push_back(i);
+        writing[i] = false;
+    }
+    if (insertAgain)
+        writing.assign(zaznam.Pole.size(), true);
+    return writing;
+}
+
+// The save tried once, in a transaction that ends with this function: a question it meets
+// is asked after it, with nothing of the catalog held while the user thinks.
+PokusUlozeni ulozJednou(dao::Workspace &ws, dao::Database &db, const UkladanyZaznam &zaznam, const QDateTime &now,
+                        const PlanUlozeni &plan)
+{
+    PokusUlozeni pokus;
+    VysledekUlozeni &result = pokus.result;
+    result.Klic = zaznam.Klic;
+    const bool creating = PlanUlozeni::vytvari(zaznam);
+    dao::Transaction trans(ws);
+    std::optional<UlozenyRadek> stored;
+    qint32 section = zaznam.Sekce;
+    bool insertAgain = false;
+    if (!creating) {
+        stored = nactiRadek(db, zaznam, zaznam.Klic);
+        if (stored) {
+            section = stored->Sekce.IsNull() ? 0 : stored->Sekce.toLong();
+        } else if (plan.storeAgain) {
+            insertAgain = true;
+        } else {
+            pokus.stret = StretZaznamu{true, {}, std::nullopt};
+            return pokus;
+        }
+    }
+    // A record of no section no menu reaches.
+    if (!SekceExistuje(db, section)) {
+        result.Stav = VysledekUlozeni::BezSekce;
+        return pokus;
+    }
+    // Moved into another section meanwhile: the window's fields are another section's.
+    if (stored && zaznam.Sekce != 0 && section != zaznam.Sekce) {
+        result.Stav = VysledekUlozeni::JinaSekce;
+        result.Sekce = section;
+        return pokus;
+    }
+    // A field whose type changed meanwhile has its value in another column now: what
+    // the window holds for it belongs nowhere.
+    const std::vector<DefinicePole> definitions = NactiDefinice(db, section);
+    const std::vector<bool> writing = zapisovanaPole(zaznam, definitions, plan, insertAgain, result);
+    const bool writingNote = plan.writeNote || insertAgain;
+
+    if (stored) {
+        StretZaznamu stret = zmenenoMezitim(*stored, writing, plan.expected, writingNote, plan.expectedNote);
+        if (!stret.Pole.empty() || stret.Poznamka) {
+            pokus.stret = std::move(stret);
+            return pokus;
+        }
+    }
+
+    qint32 key = zaznam.Klic;
+    if (creating) {
+        key = DalsiKlic(db);
+        db.Execute(QStringLiteral("Update s_param set inter=") + CSQL(key + 1));
+        db.Execute(blankRecord(key, section));
+    } else if (insertAgain) {
+        db.Execute(zaznam.Radek.empty() ? blankRecord(key, section) : celyZaznam(key, section, zaznam.Radek));
+    }
+    zapisPole(db, zaznam, key, writing, writingNote, now);
+    if (insertAgain)
+        prevedPole(db, zaznam, key, section, definitions, result);
+
+    // What the window shows from now on, read before anyone else can write.
+    const std::optional<UlozenyRadek> after = nactiRadek(db, zaznam, key);
+    if (!after)
+        throw VbError(dao::err::NoCurrentRecord, QStringLiteral("Oskal"), QStringLiteral("No current record."));
+    trans.Commit();
+    result.Klic = key;
+    result.Ulozene = after->Pole;
+    result.Zapsano = writing;
+    result.UlozenaPoznamka = after->Poznamka;
+    result.PoznamkaZapsana = writingNote;
+    return pokus;
+}
+
+}  // namespace
+
 VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, const UkladanyZaznam &zaznam,
                                      const QDateTime &now, const std::function<VolbaStretu(const StretZaznamu &)> &rozhodni)
 {
     // A name goes into the statement as it stands: only a field of the catalog may.
     for (const PoleZaznamu &pole : zaznam.Pole)
         if (!JePoleKatalogu(pole.Jmeno))
-            throw VbError(3265, QStringLiteral("Oskal"), QStringLiteral("Item not found in this collection: ") + pole.Jmeno);
+            throw VbError(dao::err::ItemNotFound, QStringLiteral("Oskal"),
+                          QStringLiteral("Item not found in this collection: ") + pole.Jmeno);
 
-    const size_t count = zaznam.Pole.size();
-    const bool creating = zaznam.Klic == 0 || zaznam.Kopie;
-    // What the save writes, and the value each field written must still hold: the one
-    // the window read, or the one the user saw in the question and chose to write over.
-    std::vector<bool> write(count);
-    std::vector<std::optional<Variant>> expected(count);
-    for (size_t i = 0; i < count; ++i) {
-        write[i] = creating || zaznam.Pole[i].Zmeneno;
-        if (!creating)
-            expected[i] = zaznam.Pole[i].Dana;
-    }
-    bool writeNote = creating || zaznam.PoznamkaZmenena;
-    std::optional<Variant> expectedNote = creating ? std::nullopt : zaznam.DanaPoznamka;
-    bool storeAgain = false;  // a gone record is to be stored again under its key
     const auto ask = [&rozhodni](const StretZaznamu &stret) {
         if (!rozhodni)
             throw stret.Smazan ? VbError(dao::err::NoCurrentRecord, QStringLiteral("Oskal"), QStringLiteral("No current record."))
@@ -331,112 +469,23 @@ VysledekUlozeni UlozZaznamDoKatalogu(dao::Workspace &ws, dao::Database &db, cons
                                          QStringLiteral("The data has been changed by another user meanwhile."));
         return rozhodni(stret);
     };
-
+    PlanUlozeni plan(zaznam);
     for (;;) {
-        VysledekUlozeni result;
-        result.Klic = zaznam.Klic;
-        dao::Transaction trans(ws);
-        std::optional<UlozenyRadek> stored;
-        qint32 section = zaznam.Sekce;
-        bool insertAgain = false;
-        if (!creating) {
-            stored = nactiRadek(db, zaznam, zaznam.Klic);
-            if (stored) {
-                section = stored->Sekce.IsNull() ? 0 : stored->Sekce.toLong();
-            } else if (storeAgain) {
-                insertAgain = true;
-            } else {
-                trans.Rollback();
-                switch (ask(StretZaznamu{true, {}, std::nullopt})) {
-                case VolbaStretu::Moje: storeAgain = true; continue;
-                case VolbaStretu::Jejich: result.Stav = VysledekUlozeni::Smazan; return result;
-                case VolbaStretu::Zpet: result.Stav = VysledekUlozeni::Zpet; return result;
-                }
-            }
+        PokusUlozeni pokus = ulozJednou(ws, db, zaznam, now, plan);
+        if (!pokus.stret)
+            return std::move(pokus.result);
+        const VolbaStretu choice = ask(*pokus.stret);
+        if (choice == VolbaStretu::Zpet) {
+            pokus.result.Stav = VysledekUlozeni::Zpet;
+            return std::move(pokus.result);
         }
-        // A record of no section no menu reaches.
-        if (!SekceExistuje(db, section)) {
-            trans.Rollback();
-            result.Stav = VysledekUlozeni::BezSekce;
-            return result;
+        if (!pokus.stret->Smazan) {
+            plan.prijmi(*pokus.stret, choice);
+        } else if (choice == VolbaStretu::Moje) {
+            plan.storeAgain = true;
+        } else {
+            pokus.result.Stav = VysledekUlozeni::Smazan;
+            return std::move(pokus.result);
         }
-        // Moved into another section meanwhile: the window's fields are another section's.
-        if (stored && zaznam.Sekce != 0 && section != zaznam.Sekce) {
-            trans.Rollback();
-            result.Stav = VysledekUlozeni::JinaSekce;
-            result.Sekce = section;
-            return result;
-        }
-        // A field whose type changed meanwhile has its value in another column now: what
-        // the window holds for it belongs nowhere.
-        const std::vector<DefinicePole> definitions = NactiDefinice(db, section);
-        std::vector<bool> writing = write;
-        for (size_t i = 0; i < count; ++i) {
-            if (definiceTrva(definitions, zaznam.Pole[i].Jmeno))
-                continue;
-            result.JinaDefinice.push_back(i);
-            // A record stored again keeps the value, converted (below) where its field is
-            // of another type now; a field gone has nowhere to show it.
-            const bool gone = std::none_of(definitions.begin(), definitions.end(), [&](const DefinicePole &d) {
-                return CisloPole(d.Pol) == slotSloupce(zaznam.Pole[i].Jmeno);
-            });
-            if (insertAgain ? gone : zaznam.Pole[i].Zmeneno)
-                result.Nezapsana.push_back(i);
-            writing[i] = false;
-        }
-        // A record stored again gets every value of the window, each in the column it was
-        // read from: the conversion takes it from there.
-        if (insertAgain)
-            writing.assign(count, true);
-        const bool writingNote = writeNote || insertAgain;
-
-        if (stored) {
-            const StretZaznamu stret = zmenenoMezitim(*stored, writing, expected, writingNote, expectedNote);
-            if (!stret.Pole.empty() || stret.Poznamka) {
-                trans.Rollback();
-                const VolbaStretu choice = ask(stret);
-                if (choice == VolbaStretu::Zpet) {
-                    result.Stav = VysledekUlozeni::Zpet;
-                    return result;
-                }
-                for (const auto &[i, now] : stret.Pole) {
-                    if (choice == VolbaStretu::Moje)
-                        expected[i] = now;
-                    else
-                        write[i] = false;
-                }
-                if (stret.Poznamka) {
-                    if (choice == VolbaStretu::Moje)
-                        expectedNote = stret.Poznamka;
-                    else
-                        writeNote = false;
-                }
-                continue;
-            }
-        }
-
-        qint32 key = zaznam.Klic;
-        if (creating) {
-            key = DalsiKlic(db);
-            db.Execute(QStringLiteral("Update s_param set inter=") + CSQL(key + 1));
-            db.Execute(blankRecord(key, section));
-        } else if (insertAgain) {
-            db.Execute(zaznam.Radek.empty() ? blankRecord(key, section) : celyZaznam(key, section, zaznam.Radek));
-        }
-        zapisPole(db, zaznam, key, writing, writingNote, now);
-        if (insertAgain)
-            prevedPole(db, zaznam, key, section, definitions, result);
-
-        // What the window shows from now on, read before anyone else can write.
-        const std::optional<UlozenyRadek> after = nactiRadek(db, zaznam, key);
-        if (!after)
-            throw VbError(3021, QStringLiteral("Oskal"), QStringLiteral("No current record."));
-        trans.Commit();
-        result.Klic = key;
-        result.Ulozene = after->Pole;
-        result.Zapsano = writing;
-        result.UlozenaPoznamka = after->Poznamka;
-        result.PoznamkaZapsana = writingNote;
-        return result;
     }
 }

@@ -41,11 +41,12 @@ void copyOver(const QString &from, const QString &to)
     if (QFileInfo::exists(to)) {
         QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
         if (!QFile::remove(to))
-            throw VbError(70, kSource, QStringLiteral("'%1': permission denied.").arg(to));
+            throw VbError(vberr::PermissionDenied, kSource, QStringLiteral("'%1': permission denied.").arg(to));
     }
     QFile source(from);
     if (!source.copy(to))
-        throw VbError(75, kSource, QStringLiteral("'%1' -> '%2': %3").arg(from, to, source.errorString()));
+        throw VbError(vberr::PathFileAccessError, kSource,
+                      QStringLiteral("'%1' -> '%2': %3").arg(from, to, source.errorString()));
 }
 
 QString latestFileStamp(const QFileInfo &info)
@@ -249,7 +250,8 @@ void ZapisSeznamVydani(const QString &folder, const QString &od)
 {
     QSaveFile file(folder + QLatin1String(kSeznamVydani));
     if (!file.open(QIODevice::WriteOnly) || file.write(od.toLatin1() + "\r\n") < 0 || !file.commit())
-        throw VbError(75, kSource, QStringLiteral("'%1': %2").arg(file.fileName(), file.errorString()));
+        throw VbError(vberr::PathFileAccessError, kSource,
+                      QStringLiteral("'%1': %2").arg(file.fileName(), file.errorString()));
 }
 
 void ZapisExport(dao::Database &db, const QDateTime &now)
@@ -304,7 +306,7 @@ bool JeAdresaPlatna(const QString &adresa)
 void VyprazdniSlozku(const QString &folder)
 {
     if (!QDir().mkpath(folder))
-        throw VbError(76, kSource, QStringLiteral("'%1': the folder cannot be made.").arg(folder));
+        throw VbError(vberr::PathNotFound, kSource, QStringLiteral("'%1': the folder cannot be made.").arg(folder));
     QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System);
     while (files.hasNext()) {
         const QString file = files.next();

@@ -9,7 +9,6 @@
 #include "common/translation.h"
 #include "common/utility.h"
 #include "data/archive.h"
-#include "data/cataloglock.h"
 #include "mainwindow/views.h"
 #include "msgbox.h"
 #include "vberror.h"
@@ -128,7 +127,6 @@ void ObnovaZDisku()
             // prepared copy goes at once.
             try {
                 dao::Transaction zapis(*Ws);
-                ZamkniProZapis(*Db);
                 UnloadViews();
                 zapis.Commit();
             } catch (const VbError &e) {

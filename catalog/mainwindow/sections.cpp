@@ -159,7 +159,6 @@ void frmMain::mnuSekceX_Click(int Index)
         try {
             const KratkeCekani cekani(*Db, kCekaniNaZapis);
             zapis.emplace(*Ws);
-            ZamkniProZapis(*Db);
         } catch (const VbError &e) {
             if (JeZamceno(e))
                 throw;  // for the command to tell

@@ -129,7 +129,7 @@ void frmExport::fail(const VbError &e)
         ZobrazSelhani(e, windowTitle());
         return;
     }
-    const QString text = e.Number() == 70
+    const QString text = e.Number() == vberr::PermissionDenied
                              ? PrelozText(QStringLiteral("272,Při vytváření katalogu došlo k chybě. (")) + e.Description()
                                    + QStringLiteral(")\n")
                                    + PrelozText(QStringLiteral(
@@ -198,7 +198,8 @@ bool frmExport::export_()
                 SmazPrilohy(*Ws, *Db, missing);
         }
         if (!QDir().mkpath(folder))
-            throw VbError(76, QStringLiteral("Export"), QStringLiteral("'%1': the folder cannot be made.").arg(folder));
+            throw VbError(vberr::PathNotFound, QStringLiteral("Export"),
+                          QStringLiteral("'%1': the folder cannot be made.").arg(folder));
         status(QStringLiteral("84,Export fotografií..."));
         refused = ExportujPrilohy(*Db, AppPath, folder, RazitkoVydani(od.toLatin1()), progress);
         status(QStringLiteral("83,Export dat..."));

@@ -539,7 +539,7 @@ bool frmEditace::UlozZaznam(bool quiet)
     try {
         const std::optional<qint32> section = AktualniSekce();
         if (!section && creating)
-            throw VbError(3265, QStringLiteral("Oskal"), PrelozText(QStringLiteral("172,Není nastavena sekce. Naveďte novou sekci a akci opakujte.")));
+            throw VbError(vberr::ItemNotFound, QStringLiteral("Oskal"), PrelozText(QStringLiteral("172,Není nastavena sekce. Naveďte novou sekci a akci opakujte.")));
         zaznam.Sekce = creating ? section.value_or(0) : m_sekce;
         vysledek = UlozZaznamDoKatalogu(*Ws, *Db, zaznam, QDateTime::currentDateTime(),
                                         [this, &zaznam](const StretZaznamu &stret) { return ZeptejSeNaStret(zaznam, stret); });

@@ -130,7 +130,7 @@ bool frmPriradObr::copyIn(const QString &soubor, std::unique_ptr<KopiePrilohy> &
     // Where img/ is missing or is no folder, no copy could say why.
     const QString folder = AppPath + QStringLiteral("img");
     if (!QFileInfo(folder).isDir())
-        throw VbError(76, QStringLiteral("Oskal"),
+        throw VbError(vberr::PathNotFound, QStringLiteral("Oskal"),
                       PrelozText(QStringLiteral("528,Složka náhledů a dokumentů chybí nebo to není složka:")) + QLatin1Char(' ')
                           + folder);
     const QString target = CestaPrilohy(AppPath, soubor);

@@ -27,7 +27,8 @@ bool probeFails()
 VarnexEditUni *createControl(QWidget *parent)
 {
     if (probeFails())
-        throw VbError(429, QStringLiteral("SystemTest"), QStringLiteral("The table editor control cannot be created"));
+        throw VbError(vberr::CannotCreateObject, QStringLiteral("SystemTest"),
+                      QStringLiteral("The table editor control cannot be created"));
     return new VarnexEditUni(parent);
 }
 

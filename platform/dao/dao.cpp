@@ -551,8 +551,10 @@ void Workspace::Rollback()
     endTransaction(false);
 }
 
-Transaction::Transaction(Workspace &ws) : m_ws(ws)
+Transaction::Transaction(Workspace &ws, bool *undone) : m_ws(ws), m_undone(undone)
 {
+    if (m_undone)
+        *m_undone = false;
     m_ws.BeginTrans();
 }
 
@@ -578,10 +580,12 @@ bool Transaction::Rollback() noexcept
     m_open = false;
     try {
         m_ws.Rollback();
-        return true;
     } catch (...) {
         return false;
     }
+    if (m_undone)
+        *m_undone = true;
+    return true;
 }
 
 // ================================================================ engine

@@ -401,7 +401,10 @@ private:
 class Transaction
 {
 public:
-    explicit Transaction(Workspace &ws);
+    // With `undone`: false from the start, and true once the scope, left without Commit(),
+    // has had its writes taken back; a rollback that failed (the engine had ended the
+    // transaction already) leaves it false.
+    explicit Transaction(Workspace &ws, bool *undone = nullptr);
     // A transaction of the workspace the database was opened in, for a holder of the
     // database alone (the table editor control); inside one of the workspace's it nests.
     explicit Transaction(Database &db);
@@ -419,6 +422,7 @@ public:
 private:
     Workspace &m_ws;
     bool m_open = true;
+    bool *m_undone = nullptr;
 };
 
 // The engine's own services.

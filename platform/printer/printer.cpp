@@ -332,9 +332,9 @@ QPainter *Printer::painter()
         auto p = std::make_unique<QPainter>();
         if (!m_installed || !p->begin(m_printer.get())) {
             if (m_pdf)
-                throw VbError(75, QStringLiteral("Printer"),
+                throw VbError(vberr::PathFileAccessError, QStringLiteral("Printer"),
                               QStringLiteral("Path/File access error: ") + m_printer->outputFileName());
-            throw VbError(482, QStringLiteral("Printer"), QStringLiteral("Printer error"));
+            throw VbError(vberr::PrinterError, QStringLiteral("Printer"), QStringLiteral("Printer error"));
         }
         const double scale = m_printer->resolution() / TwipsPerInch;
         p->scale(scale, scale);
@@ -345,7 +345,7 @@ QPainter *Printer::painter()
     } else if (m_pendingNewPage) {
         m_pendingNewPage = false;
         if (!m_printer->newPage())
-            throw VbError(482, QStringLiteral("Printer"), QStringLiteral("Printer error"));
+            throw VbError(vberr::PrinterError, QStringLiteral("Printer"), QStringLiteral("Printer error"));
     }
     return m_painter.get();
 }

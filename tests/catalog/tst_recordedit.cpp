@@ -1215,6 +1215,39 @@ private Q_SLOTS:
         QCOMPARE(gridRows().value(QStringLiteral("1")), QStringLiteral("1|Čapek|1,5|5.3.2026|Eugene|X"));
     }
 
+    // Whichever question the save asks, the catalog is not held while it is on screen:
+    // the other workstation's write meanwhile goes through at once, and so does the save
+    // once the user has answered.
+    void questionHoldsNothing_data()
+    {
+        QTest::addColumn<QString>("theirs");  // the other workstation's change before the save
+        QTest::newRow("a field changed meanwhile") << "update Katalog set Pol4c='Josef' where Inter=1";
+        QTest::newRow("the record deleted meanwhile") << "delete from Katalog where Inter=1";
+    }
+    void questionHoldsNothing()
+    {
+        QFETCH(QString, theirs);
+        const auto other = otherWorkstation();
+        other->db->StopWhen({}, 0);  // a held catalog refuses its write at once
+        std::optional<VbError> otherFailed;
+        AnswersWithSteps answers{{vbYes, [&] {
+                                      try {
+                                          other->db->Execute(QStringLiteral("update Katalog set Pol1c='Jinde' where Inter=2"));
+                                      } catch (const VbError &e) {
+                                          otherFailed = e;
+                                      }
+                                  }}};
+        updateRecord1([&](frmEditace &w) {
+            other->db->Execute(theirs);
+            typeOver(w, Autor, QStringLiteral("Eugene"));
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        });
+        QCOMPARE(answers.shown.size(), size_t(1));
+        QVERIFY2(!otherFailed, otherFailed ? qPrintable(otherFailed->Description()) : "");
+        QCOMPARE(count(QStringLiteral("Inter=2 and Pol1c='Jinde'")), 1);
+        QCOMPARE(count(QStringLiteral("Inter=1 and Pol4c='Eugene'")), 1);
+    }
+
     // The other workstation deleted the record: the user is told and chooses to store it
     // again as the window shows it, to leave it deleted, or to go back to the window.
     void deletedMeanwhile_data()

@@ -830,6 +830,16 @@ private Q_SLOTS:
         QVERIFY(!early.Rollback());
         QCOMPARE(count(db(), "t"), 2);
         QCOMPARE(errorOf([&] { m_ws->Rollback(); }), dao::err::NoTransaction);
+
+        // A scope left without a commit tells that its writes were taken back.
+        bool undone = true;
+        {
+            dao::Transaction left(*m_ws, &undone);
+            QVERIFY(!undone);
+            exec("INSERT INTO t VALUES (5)");
+        }
+        QVERIFY(undone);
+        QCOMPARE(count(db(), "t"), 2);
     }
 
     // A full disk makes the engine end the transaction by itself: the rollback then finds
@@ -844,6 +854,12 @@ private Q_SLOTS:
             QVERIFY(failure([&] { exec(big); }));
             QVERIFY(!trans.Rollback());
         }
+        bool undone = true;
+        {
+            dao::Transaction trans(*m_ws, &undone);
+            QVERIFY(failure([&] { exec(big); }));
+        }
+        QVERIFY(!undone);  // no rollback of the scope's own took the writes back
         const std::optional<VbError> e = failure([&] {
             dao::Transaction trans(*m_ws);
             exec("INSERT INTO t VALUES ('x')");
