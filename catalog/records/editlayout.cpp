@@ -20,6 +20,7 @@ constexpr int kButtonWidth = 1215;
 constexpr int kButtonHeight = 615;
 constexpr int kButtonStep = 1290;
 constexpr int kStripWidth = 2 * kButtonStep + kButtonWidth;
+constexpr int kStripMargin = 40;
 
 }  // namespace
 
@@ -68,9 +69,11 @@ RozvrhEditace RozvrhniEditaci(const std::vector<PoleEditace> &pole, int sirkaTit
     const int noteTop = rows1 * kRowStep + 250;
     r.TitulekPopisu = QRect(kCaptionLeft, noteTop, w1 + 30, kBoxHeight - kCaptionDrop);
     r.Popis = QRect(box1, noteTop - kCaptionDrop, box2 + c2 - box1, kNoteHeight);
-    const int width = box2 + c2 + 200;
+    // The buttons keep as much room on their left as on their right: one or two narrow
+    // fields alone would make the window narrower than their strip, cut off at the left.
+    const int width = std::max(box2 + c2 + 200, kStripWidth + 2 * kStripMargin);
     const int stripTop = r.Popis.top() + kNoteHeight + 200;
-    r.Tlacitka = QRect(width - (kStripWidth + 40), stripTop, kStripWidth, kButtonHeight);
+    r.Tlacitka = QRect(width - (kStripWidth + kStripMargin), stripTop, kStripWidth, kButtonHeight);
     r.Okno = QSize(width, stripTop + kButtonHeight + 400);
     return r;
 }

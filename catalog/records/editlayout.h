@@ -7,7 +7,8 @@
 // Where the record edit window puts its captions, boxes, note and buttons: a function of
 // the shown fields alone, all in twips, with no widget in sight. The rows go in two
 // columns, each column's boxes after its widest caption, the second column after the
-// first one's widest box; a caption never wraps, a long one widens its column.
+// first one's widest box; a caption never wraps, a long one widens its column. The window
+// is at least as wide as its buttons.
 
 // One shown field, as the window measured it.
 struct PoleEditace {

@@ -60,10 +60,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("firstColumn");  // its rows
         QTest::addColumn<QList<int>>("boxes");
         QTest::addColumn<QSize>("window");
-        QTest::newRow("none") << 0 << QList<int>{0} << QList<int>{0} << 500 << 0 << QList<int>{} << QSize(1390, 2410);
+        QTest::newRow("none") << 0 << QList<int>{0} << QList<int>{0} << 500 << 0 << QList<int>{} << QSize(3875, 2410);
         // W1 + C1 + 890 wide, the note C1 + 500.
-        QTest::newRow("one") << 1 << QList<int>{800} << QList<int>{1700} << 500 << 1 << QList<int>{2000}
-                             << QSize(3690, 2770);
+        QTest::newRow("one") << 1 << QList<int>{800} << QList<int>{2900} << 500 << 1 << QList<int>{3500}
+                             << QSize(5190, 2770);
         QTest::newRow("two, one column") << 2 << QList<int>{800, 1200} << QList<int>{1700, 2900} << 500 << 2
                                          << QList<int>{2000, 3500} << QSize(5590, 3130);
         QTest::newRow("three: text, number, date") << 3 << QList<int>{800, 1200, 600} << QList<int>{1700, 900, 1500} << 500
@@ -78,10 +78,11 @@ private Q_SLOTS:
         QTest::newRow("thirty, long captions") << 30 << QList<int>{6000, 600, 600, 600} << QList<int>{2000, 1000, 1500, 0, 2900}
                                                << 500 << 16 << QList<int>{2500, 1500, 2000, 500, 3500} << QSize(19890, 8170);
         QTest::newRow("hidden columns") << 4 << QList<int>{600} << QList<int>{0} << 700 << 3 << QList<int>{500, 500, 500, 500}
-                                        << QSize(3190, 3490);
-        // The narrowest window is narrower than the button strip, which then starts left
-        // of it.
-        QTest::newRow("narrow") << 1 << QList<int>{0} << QList<int>{0} << 0 << 1 << QList<int>{500} << QSize(1390, 2770);
+                                        << QSize(3875, 3490);
+        // Narrow fields make a window as wide as the buttons and their margins.
+        QTest::newRow("narrow") << 1 << QList<int>{0} << QList<int>{0} << 0 << 1 << QList<int>{500} << QSize(3875, 2770);
+        QTest::newRow("narrow, two columns") << 3 << QList<int>{300} << QList<int>{0} << 300 << 2 << QList<int>{500}
+                                             << QSize(3875, 3130);
     }
     void rows()
     {
@@ -138,13 +139,15 @@ private Q_SLOTS:
         if (count > 0) {
             QCOMPARE(r.Popis.x(), r.Radky[0].Box.x());
             QCOMPARE(rightOf(r.Popis), right);
-            QCOMPARE(r.Okno.width(), right + 200);
+            QCOMPARE(r.Okno.width(), std::max(right + 200, 3875));
         }
-        // The buttons 200 under the note, 40 from the window's right and 400 from its foot.
+        // The buttons 200 under the note, 40 from the window's right and 400 from its foot,
+        // and never cut off at its left.
         QCOMPARE(r.Tlacitka.size(), QSize(3 * 1215 + 2 * 75, 615));
         QCOMPARE(r.Tlacitka.y(), r.Popis.y() + r.Popis.height() + 200);
         QCOMPARE(rightOf(r.Tlacitka), r.Okno.width() - 40);
         QCOMPARE(r.Tlacitka.y() + r.Tlacitka.height(), r.Okno.height() - 400);
+        QVERIFY(r.Tlacitka.x() >= 40);
     }
 
     // The three buttons side by side in their strip, as wide as it.
