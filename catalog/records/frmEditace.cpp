@@ -15,6 +15,7 @@
 #include "data/sqlliteral.h"
 #include "msgbox.h"
 #include "records/boxlist.h"
+#include "records/editlayout.h"
 #include "system.h"
 #include "variant.h"
 #include "vberror.h"
@@ -30,21 +31,8 @@
 
 namespace {
 
-// The design, in twips.
-constexpr int kRowStep = 360;
-constexpr int kBoxHeight = 330;
-constexpr int kNoteHeight = 1005;
-constexpr int kButtonWidth = 1215;
-constexpr int kButtonHeight = 615;
-constexpr int kButtonStep = 1290;
-constexpr int kStripWidth = 2 * kButtonStep + kButtonWidth;
 // A text field of the catalog holds this much; the database here would take more.
 constexpr int kTextLength = 50;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(sys::toPixels(left), sys::toPixels(top), sys::toPixels(width), sys::toPixels(height));
-}
 
 }  // namespace
 
@@ -62,17 +50,17 @@ frmEditace::frmEditace()
 
     fra = new QWidget(this);
     fra->setObjectName(QStringLiteral("fra"));
-    const auto button = [this](const char *name, const char *caption, const char *tip, int left) {
+    const auto button = [this](const char *name, const char *caption, const char *tip, int poradi) {
         auto *b = new QPushButton(QString::fromUtf8(caption), fra);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(QString::fromUtf8(tip));
-        b->setGeometry(twips(left, 0, kButtonWidth, kButtonHeight));
+        b->setGeometry(sys::toPixels(TlacitkoEditace(poradi)));
         b->setAutoDefault(false);
         return b;
     };
     cmdSave = button("cmdSave", "20,&Uložit", "351,Uložení dat", 0);
-    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře", kButtonStep);
-    cmdEnd = button("cmdEnd", "17,&Konec", "346,Ukončení aktualizace", 2 * kButtonStep);
+    cmdOK = button("cmdOK", "18,&OK", "353,Uložení změn a ukončení formuláře", 1);
+    cmdEnd = button("cmdEnd", "17,&Konec", "346,Ukončení aktualizace", 2);
     connect(cmdSave, &QPushButton::clicked, this, [this] {
         UlozZaznam(false);
         if (m_zaznamSmazan)
@@ -92,14 +80,6 @@ void frmEditace::ukazText(PoleBox *box, const QString &text)
     // A text longer than its box shows its beginning, as it is read.
     box->setEditText(text);
     box->lineEdit()->setCursorPosition(0);
-}
-
-int frmEditace::ZaokrouhliSirku(int twips)
-{
-    for (int step = 500; step <= 3000; step += 500)
-        if (twips <= step)
-            return step;
-    return 3500;
 }
 
 void frmEditace::Zobraz(qint32 pInter, bool pKopie)
@@ -178,29 +158,17 @@ void frmEditace::Form_Load()
     }
 
     const int n = int(m_sloupce.size()) - 1;
-    const int firstColumn = n <= 2 ? n : n / 2 + 1;
     const QFontMetrics metrics(font());
     const auto textWidth = [&metrics](const QString &text) { return sys::toTwips(metrics.horizontalAdvance(text)); };
     lbl.assign(2, nullptr);
     cmb.assign(2, nullptr);
-    // The note's caption stands in column 1 too: its box starts after it as well.
-    int w1 = textWidth(lblPopis->text()), w2 = 0, c1 = 0, c2 = 0;
-    // Captions first, so that a column's boxes start after its widest caption.
+    std::vector<PoleEditace> pole;
     for (int f = 1; f <= n; ++f) {
-        const bool second = f > firstColumn;
         auto *caption = new QLabel(m_sloupce[size_t(f)].Titulek, this);
         caption->setObjectName(QStringLiteral("lbl"));
         caption->setProperty("userText", true);  // the user's caption, no message
-        (second ? w2 : w1) = std::max(second ? w2 : w1, textWidth(caption->text()));
         lbl.push_back(caption);
-    }
-    for (int f = 1; f <= n; ++f) {
-        const bool second = f > firstColumn;
-        const int k = second ? f - firstColumn - 1 : f - 1;
-        const int top = 150 + kRowStep * k;
-        const int captionLeft = second ? w1 + 90 + 100 + c1 + 400 : 90;
-        lbl[size_t(f + 1)]->setGeometry(twips(captionLeft, top, textWidth(lbl[size_t(f + 1)]->text()) + 30, kBoxHeight - 60));
-        lbl[size_t(f + 1)]->show();
+        pole.push_back({textWidth(caption->text()), widths[size_t(f - 1)]});
     }
     for (int f = 1; f <= n; ++f) {
         const SloupecPrehledu &column = m_sloupce[size_t(f)];
@@ -214,41 +182,23 @@ void frmEditace::Form_Load()
         m_dane.push_back(given);
         cmb.push_back(box);
     }
-    // Column 1's boxes are placed before column 2's captions are, which start after them.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int f = 1; f <= n; ++f) {
-            const bool second = f > firstColumn;
-            if (second != (pass == 1))
-                continue;
-            const int k = second ? f - firstColumn - 1 : f - 1;
-            const int top = 150 + kRowStep * k - 60;
-            const int width = ZaokrouhliSirku(widths[size_t(f - 1)] + 200);
-            const int left = second ? w1 + 90 + 100 + c1 + 400 + w2 + 100 : w1 + 190;
-            (second ? c2 : c1) = std::max(second ? c2 : c1, width);
-            cmb[size_t(f + 1)]->setGeometry(twips(left, top, width, kBoxHeight));
-            cmb[size_t(f + 1)]->show();
-            cmb[size_t(f + 1)]->raise();
-        }
+    const RozvrhEditace rozvrh = RozvrhniEditaci(pole, textWidth(lblPopis->text()));
+    for (size_t i = 0; i < pole.size(); ++i) {
+        lbl[i + 2]->setGeometry(sys::toPixels(rozvrh.Radky[i].Titulek));
+        lbl[i + 2]->show();
+        cmb[i + 2]->setGeometry(sys::toPixels(rozvrh.Radky[i].Box));
+        cmb[i + 2]->show();
+        cmb[i + 2]->raise();  // over a caption wider than its column
     }
-    // Column 2's captions were placed with column 1's widest box still unknown.
-    for (int f = firstColumn + 1; f <= n; ++f) {
-        QLabel *caption = lbl[size_t(f + 1)];
-        caption->move(sys::toPixels(w1 + 90 + 100 + c1 + 400), caption->y());
-    }
-
-    const int noteTop = firstColumn * kRowStep + 250;
-    lblPopis->setGeometry(twips(90, noteTop, w1 + 30, kBoxHeight - 60));
-    const int noteWidth = c1 + 400 + w2 + 100 + c2;
-    txtPopis->setGeometry(twips(w1 + 190, noteTop - 60, noteWidth, kNoteHeight));
+    lblPopis->setGeometry(sys::toPixels(rozvrh.TitulekPopisu));
+    txtPopis->setGeometry(sys::toPixels(rozvrh.Popis));
     const Variant note = filled ? zaznam->Poznamka : Variant::Null();
     txtPopis->setPlainText(note.IsNull() ? QString() : note.toString());
     m_danaPoznamka = txtPopis->toPlainText();
     m_ulozenaPoznamka = filled ? std::optional<Variant>(note) : std::nullopt;
 
-    const int width = w1 + 90 + 100 + c1 + 400 + w2 + 100 + c2 + 200;
-    const int stripTop = noteTop - 60 + kNoteHeight + 200;
-    fra->setGeometry(twips(width - (kStripWidth + 40), stripTop, kStripWidth, kButtonHeight));
-    setFixedSize(sys::toPixels(width), sys::toPixels(stripTop + kButtonHeight + 400));
+    fra->setGeometry(sys::toPixels(rozvrh.Tlacitka));
+    setFixedSize(sys::toPixels(rozvrh.Okno));
     // The focus goes round the boxes, the note and the buttons in reading order.
     QWidget *previous = nullptr;
     for (size_t i = 2; i < cmb.size(); ++i) {

@@ -37,9 +37,6 @@ public:
     // definition changed (the window then shows the record in the new definitions).
     // Quiet: no saved notice.
     bool UlozZaznam(bool quiet);
-    // The box width for an overview column width, in twips: the next step of 500 up to
-    // 3000, 3500 above.
-    static int ZaokrouhliSirku(int twips);
     // The changed mark: a box or the note holds a value other than the one it was given
     // at loading or stored by the last save.
     bool Zmeneno() const;

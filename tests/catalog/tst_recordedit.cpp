@@ -14,6 +14,7 @@
 #include "data/infosettings.h"
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
+#include "records/editlayout.h"
 #include "records/frmEditace.h"
 #include "records/frmNahled.h"
 #include "data/listreader.h"
@@ -97,9 +98,9 @@ class TestRecordEdit : public QObject
         main.NastavMenu();
     }
 
-    static frmPrehled &loadOverview()
+    static frmPrehled &loadOverview(qint32 section = 1)
     {
-        selectSection(1);
+        selectSection(section);
         frmPrehled &overview = frmPrehled::Form();
         overview.Zobraz();
         overview.NactiData();
@@ -269,26 +270,6 @@ private Q_SLOTS:
         m_scope.reset();
         testsupport::closeWindows();
         m_folder.reset();
-    }
-
-    // The steps of a box's width; the window asks for the overview column's width + 200.
-    void boxWidth_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("box");
-        QTest::newRow("0") << 0 << 500;
-        QTest::newRow("500") << 500 << 500;
-        QTest::newRow("501") << 501 << 1000;
-        QTest::newRow("column of 1700") << 1700 + 200 << 2000;
-        QTest::newRow("3000") << 3000 << 3000;
-        QTest::newRow("column of 2900") << 2900 + 200 << 3500;
-        QTest::newRow("wide") << 9000 << 3500;
-    }
-    void boxWidth()
-    {
-        QFETCH(int, width);
-        QFETCH(int, box);
-        QCOMPARE(frmEditace::ZaokrouhliSirku(width), box);
     }
 
     // In a new record's boxes, a key with Alt or Ctrl held types nothing: Alt+O presses
@@ -867,6 +848,70 @@ private Q_SLOTS:
             QCOMPARE(w.txtPopis->width(), box.width() + sys::toPixels(500));
             const int captionWidth = sys::toTwips(box.x()) - 190;  // to a pixel
             QVERIFY(qAbs(w.width() - sys::toPixels(captionWidth + sys::toTwips(box.width()) + 890)) <= 1);
+            QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
+        });
+        frmEditace::Form().Zobraz(0, false);
+    }
+
+    // The window places its captions, boxes, note and buttons where the layout puts them
+    // for the captions it measured and the overview's widths: a few fields, the most a
+    // section shows with long captions, hidden columns and a hidden field, the overview
+    // closed, and the narrowest window.
+    void placedAsTheLayoutSays_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QList<int>>("widths");  // the overview's columns; none: closed
+        QTest::addColumn<int>("fields");
+        QTest::newRow("three fields") << 3 << QList<int>{1700, 900, 1500} << 3;
+        QList<int> thirty;
+        for (int f = 1; f <= 30; ++f)
+            thirty << (f * 730) % 3700;  // hidden, narrow and wide ones
+        QTest::newRow("thirty fields, long captions") << 4 << thirty << 30;
+        QTest::newRow("hidden columns and a hidden field") << 1 << QList<int>{0, 2900, 0, 400} << 4;
+        QTest::newRow("overview closed") << 4 << QList<int>() << 30;
+        QTest::newRow("narrowest") << 5 << QList<int>{0} << 1;
+    }
+    void placedAsTheLayoutSays()
+    {
+        QFETCH(int, section);
+        QFETCH(QList<int>, widths);
+        QFETCH(int, fields);
+        testsupport::defineSection(3, QStringLiteral("Známky"), {{"Název", "C"}, {"Cena", "N"}, {"Vydáno", "D"}});
+        Db->Execute(QStringLiteral("insert into Sekce values (4, 'Sbírka')"));
+        for (int f = 1; f <= 30; ++f)
+            testsupport::defineField(4, f, f, true,
+                                     f % 4 == 1 ? QStringLiteral("Položka s dlouhým popisem, která se nezalomí, číslo %1").arg(f)
+                                                : QStringLiteral("Pol. %1").arg(f),
+                                     QString(QLatin1Char("CND"[f % 3])));
+        testsupport::defineSection(5, QStringLiteral("Úzká"), {{"Č", "N"}});
+        if (widths.isEmpty()) {
+            selectSection(section);
+        } else {
+            frmPrehled &overview = loadOverview(section);
+            for (int c = 0; c < widths.size(); ++c)
+                overviewGrid(overview)->ColWidth(c + 1, widths[c]);
+        }
+        testsupport::ScriptedBoxes boxes;
+        whenOpen([&](frmEditace &w) {
+            const QFontMetrics metrics(w.font());
+            const auto measured = [&metrics](const QLabel *l) { return sys::toTwips(metrics.horizontalAdvance(l->text())); };
+            std::vector<PoleEditace> pole;
+            for (size_t i = 2; i < w.lbl.size(); ++i)
+                pole.push_back({measured(w.lbl[i]), widths.isEmpty() ? 2000 : widths[qsizetype(i - 2)]});
+            QCOMPARE(int(pole.size()), fields);
+            QCOMPARE(w.cmb.size(), w.lbl.size());
+            const RozvrhEditace r = RozvrhniEditaci(pole, measured(w.lblPopis));
+            for (size_t i = 0; i < pole.size(); ++i) {
+                QCOMPARE(w.lbl[i + 2]->geometry(), sys::toPixels(r.Radky[i].Titulek));
+                QCOMPARE(w.cmb[i + 2]->geometry(), sys::toPixels(r.Radky[i].Box));
+            }
+            QCOMPARE(w.lblPopis->geometry(), sys::toPixels(r.TitulekPopisu));
+            QCOMPARE(w.txtPopis->geometry(), sys::toPixels(r.Popis));
+            QCOMPARE(w.fra->geometry(), sys::toPixels(r.Tlacitka));
+            QCOMPARE(w.size(), sys::toPixels(r.Okno));
+            QCOMPARE(w.cmdSave->geometry(), sys::toPixels(TlacitkoEditace(0)));
+            QCOMPARE(w.cmdOK->geometry(), sys::toPixels(TlacitkoEditace(1)));
+            QCOMPARE(w.cmdEnd->geometry(), sys::toPixels(TlacitkoEditace(2)));
             QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
         });
         frmEditace::Form().Zobraz(0, false);

@@ -187,6 +187,18 @@ private Q_SLOTS:
         opens(QStringLiteral("frmPriradObr"), [&] { chooseFromMenu(main.mnuKatalog, nullptr, main.mnuNahledAdd); });
     }
 
+    // A section of one field whose overview column the user made narrow: the edit window,
+    // narrower than its row of buttons would be, still shows every button whole.
+    void narrowRecordWindow()
+    {
+        defineSection(3, QStringLiteral("Žetony"), {{"Rok", "N"}});
+        insertRows(QStringLiteral("Katalog"), QStringLiteral("Inter, Pol1n, Sekce"), {"31, 1990, 3", "32, 2001, 3", "33, 2010, 3"});
+        frmMain &main = sectionShown(2);
+        overviewGrid(*frmPrehled::Loaded())->ColWidth(1, 1000);
+        opens(QStringLiteral("frmEditace"), [&] { chooseFromMenu(main.mnuKatalog, nullptr, main.mnuNew); });
+        opens(QStringLiteral("frmEditace"), [&] { chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate); });
+    }
+
     // Both print previews and their settings dialogs, in every language: the list of the
     // overview from its header's menu, the detail of a record from its row's menu.
     void printPreviews_data()
