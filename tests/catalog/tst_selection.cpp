@@ -738,6 +738,86 @@ private Q_SLOTS:
     }
 
     // The window opens where it was closed.
+    // "Vybrat" asks and returns at once; what happens before the overview answers never
+    // leaves half a selection: the condition shown is always the one the rows were loaded
+    // for. The window closed meanwhile: the selection still comes into force, and its
+    // answer (the beep, the focus) reaches nobody.
+    void windowClosedBeforeTheAnswer()
+    {
+        testsupport::ScriptedBoxes boxes;
+        frmVyber &w = open();
+        typeOver(w, Nazev, QStringLiteral("čaj*"));
+        sys::resetBeepCount();
+        QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(Prehled().VyberCeka());
+        auto *frame = qobject_cast<QMdiSubWindow *>(w.parentWidget());
+        QVERIFY(frame && frame->close());
+        QTRY_VERIFY(!frmVyber::Loaded());
+        QVERIFY(selectionAnswered());
+        QCOMPARE(shownKeys(), (QStringList{"1", "2"}));
+        QCOMPARE(Prehled().Podminka(), QStringLiteral("Katalog.pol1c like 'čaj*'"));
+        QCOMPARE(grid().Where(), Prehled().Podminka());
+        QCOMPARE(grid().WhereText(), QStringLiteral("Výběr pro:  Název je čaj*"));
+        QCOMPARE(sys::beepCount(), 0);
+        QVERIFY(boxes.shown().empty());
+    }
+
+    // A second "Vybrat" before the first is answered: the first gives way and puts
+    // nothing in force; only the second's rows, condition and beep follow. Also when the
+    // second finds nothing: the rows and the condition before both stay.
+    void secondSelectionBeforeTheFirstAnswers_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("second loads") << "K*" << QStringList{"3"} << "Výběr pro:  Název je K*";
+        QTest::newRow("second finds nothing") << "nic" << QStringList{"1", "2", "3", "4", "5", "6", "7"} << "";
+    }
+    void secondSelectionBeforeTheFirstAnswers()
+    {
+        QFETCH(QString, second);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, text);
+        testsupport::ScriptedBoxes boxes;
+        frmVyber &w = open();
+        const bool nothing = keys.size() == 7;
+        if (nothing)
+            boxes.expect(vbOK);
+        typeOver(w, Nazev, QStringLiteral("čaj*"));
+        sys::resetBeepCount();
+        QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(Prehled().VyberCeka());
+        typeOver(w, Nazev, second);
+        QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(selectionAnswered());
+        QCOMPARE(shownKeys(), keys);
+        QCOMPARE(grid().WhereText(), text);
+        QCOMPARE(grid().Where(), Prehled().Podminka());
+        QCOMPARE(sys::beepCount(), nothing ? 2 : 1);
+        QCOMPARE(boxes.shown().size(), size_t(nothing ? 1 : 0));
+        QCOMPARE(rowTexts(w).first(), second);
+        QVERIFY(gridHasFocus());
+    }
+
+    // A restore's notice while a selection loads: the views show the catalog anew, the
+    // selection gives way, and no condition is in force over the whole section's rows.
+    void restoreNoticeDuringTheLoad()
+    {
+        testsupport::ScriptedBoxes boxes;
+        frmVyber &w = open();
+        typeOver(w, Nazev, QStringLiteral("čaj*"));
+        QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(Prehled().VyberCeka());
+        Prehled().OznamNovyKatalog();
+        QVERIFY(selectionAnswered());
+        QVERIFY(overviewSettled());
+        QCOMPARE(shownKeys().size(), 7);
+        QCOMPARE(Prehled().Podminka(), QString());
+        QCOMPARE(grid().Where(), QString());
+        QCOMPARE(grid().WhereText(), QString());
+        QVERIFY(boxes.shown().empty());
+    }
+
     void placement()
     {
         frmVyber *w = &open();

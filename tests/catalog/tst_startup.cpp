@@ -1250,6 +1250,37 @@ private Q_SLOTS:
         QVERIFY(!frmMain::Loaded());
     }
 
+    // The start ends before the overview's first screen is in, and the program answers
+    // meanwhile: Escape then changes nothing, and once the first rows come the overview
+    // has the focus, showing the section with no condition.
+    void escapeDuringTheFirstLoad()
+    {
+        withSection();
+        {
+            dao::Workspace ws;
+            auto db = ws.OpenDatabase(catalog());
+            db->Execute(QStringLiteral("insert into Definice (Poradi, Pol, Zobraz, Typ, Sekce) values (1, 'Pol1', 1, 'C', 1)"));
+            ws.BeginTrans();
+            for (int i = 1; i <= 3000; ++i)
+                db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) values (%1, 'Kniha %1', 1)").arg(i));
+            ws.CommitTrans();
+        }
+        UlozInfo(QStringLiteral("chkAllRecords"), QStringLiteral("false"));
+        const auto limitBack = qScopeGuard([] { SmazInfo(QStringLiteral("chkAllRecords")); });
+        QVERIFY(!Main(program(), {}));
+        frmPrehled *overview = frmPrehled::Loaded();
+        QVERIFY(overview);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frmMain::Loaded(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return overview->Odpovezeno(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !overview->Nacita(); }, 20000));
+        QVERIFY(frmMain::Loaded() && frmMain::Loaded()->isVisible());
+        VarnexEditUni *grid = overview->findChild<VarnexEditUni *>(QStringLiteral("VEdit"));
+        QCOMPARE(grid->LiveRows(), 3000);
+        QVERIFY(grid->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(Prehled().Podminka(), QString());
+        QCOMPARE(grid->WhereText(), QString());
+    }
+
     // Closing the main window while start-up loads the overview ends the program: nothing
     // more opens, and no invisible window keeps it alive.
     void closedDuringTheStart()
