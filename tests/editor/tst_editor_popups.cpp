@@ -71,6 +71,7 @@ class TestEditorPopups : public QObject
     int m_beeps = 0;
     QStringList m_selections;   // every cWhere the host was given
     bool m_hostFindsNothing = false;
+    bool m_hostAnswersLater = false;
 
     void open(const QStringList &data, quint8 mode = 2)
     {
@@ -83,7 +84,9 @@ class TestEditorPopups : public QObject
         m_host->fill(data, int(data.size()));
         connect(e, &VarnexEditUni::Vybrano, this, [this](Variant &cWhere) {
             m_selections << (cWhere.IsEmpty() ? QString() : cWhere.toString());
-            if (m_hostFindsNothing)
+            if (m_hostAnswersLater)
+                e->OdlozVyber();
+            else if (m_hostFindsNothing)
                 cWhere = Variant(QString());
         });
         QVERIFY(m_host->showActive());
@@ -123,6 +126,7 @@ private Q_SLOTS:
         m_beeps = 0;
         m_selections.clear();
         m_hostFindsNothing = false;
+        m_hostAnswersLater = false;
     }
     void cleanup()
     {
@@ -276,6 +280,59 @@ private Q_SLOTS:
         m_hostFindsNothing = false;
         choose(2, QStringLiteral("mnuZmenVyber"), [](QDialog *d) { enterCondition(d, QStringLiteral("<"), QStringLiteral("5")); });
         QCOMPARE(e->Where(), QStringLiteral("(Katalog.Pol1c like 'ab*') AND Katalog.Pol1n<5"));
+    }
+
+    // A host that answers later: until it does, the selection in force stays in all its
+    // forms; its answer then puts the new one in force, or keeps the old one and says
+    // nothing matched. A later selection, or the cancel, drops an answer still awaited.
+    void hostAnswersLater()
+    {
+        open(Goods);
+        choose(1, QStringLiteral("mnuVyber"), [](QDialog *d) { enterCondition(d, QStringLiteral("="), QStringLiteral("ab")); });
+        const QString where = e->Where();
+        const QString text = e->WhereText();
+        m_hostAnswersLater = true;
+        const auto further = [this](const QString &value) {
+            choose(2, QStringLiteral("mnuZmenVyber"), [value](QDialog *d) { enterCondition(d, QStringLiteral("<"), value); });
+        };
+        const QString joined = QStringLiteral("(Katalog.Pol1c like 'ab*') AND Katalog.Pol1n<5");
+        further(QStringLiteral("5"));
+        QCOMPARE(e->Where(), where);
+        QCOMPARE(e->WhereText(), text);
+        e->OdpovezVyber(joined);
+        QCOMPARE(e->Where(), joined);
+        QCOMPARE(e->WhereText(), QStringLiteral("Výběr pro:  (Název=ab) a Cena<5"));
+        e->OdpovezVyber(QStringLiteral("x"));  // answered already: nothing changes
+        QCOMPARE(e->Where(), joined);
+
+        // Nothing matched: the selection before stays, and the user is told.
+        const QString rep2 = e->WhereRep();
+        const QString text2 = e->WhereText();
+        m_answers.expect(vbOK);
+        further(QStringLiteral("1"));
+        e->OdpovezVyber(QString());
+        QCOMPARE(m_answers.shown().size(), size_t(1));
+        QCOMPARE(m_answers.shown()[0].text, QStringLiteral("Zadané podmínce neodpovídá žádný záznam."));
+        QCOMPARE(e->Where(), joined);
+        QCOMPARE(e->WhereRep(), rep2);
+        QCOMPARE(e->WhereText(), text2);
+
+        // A second selection before the first is answered: only the second's answer counts.
+        further(QStringLiteral("4"));
+        further(QStringLiteral("3"));
+        const QString second = QLatin1Char('(') + joined + QStringLiteral(") AND Katalog.Pol1n<3");
+        QCOMPARE(m_selections.last(), second);
+        e->OdpovezVyber(second);
+        QCOMPARE(e->Where(), second);
+        QCOMPARE(e->WhereText(), QStringLiteral("Výběr pro:  ((Název=ab) a Cena<5) a Cena<3"));
+
+        // The cancel while an answer is awaited: the answer changes nothing any more.
+        further(QStringLiteral("2"));
+        choose(1, QStringLiteral("mnuZrusVyber"));
+        e->OdpovezVyber(m_selections.at(m_selections.size() - 2));
+        QVERIFY(e->Where().isEmpty());
+        QVERIFY(e->WhereRep().isEmpty());
+        QVERIFY(e->WhereText().isEmpty());
     }
 
     void refusedValues_data()
