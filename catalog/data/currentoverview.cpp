@@ -64,17 +64,23 @@ void AktualniPrehled::Odpovez(Vyber vysledek)
     if (!m_cekajici)
         return;
     const Pozadavek pozadavek = *std::exchange(m_cekajici, std::nullopt);
-    // The condition in force read anew (iNic) leaves what shows it as it is.
+    // The condition loaded is in force at once; the condition in force read anew (iNic)
+    // leaves what shows it as it is.
     const bool znovu = pozadavek.iNic && pozadavek.podminka == m_podminka && pozadavek.text == m_textPodminky;
-    if (vysledek == Vyber::Nacteno && !znovu)
-        NastavPodminku(pozadavek.podminka, pozadavek.text);
-    // Heard from the event loop, never inside the load that answered nor the caller
-    // that asked.
+    const bool nova = vysledek == Vyber::Nacteno && !znovu && m_pohled;
+    if (nova) {
+        m_podminka = pozadavek.podminka;
+        m_textPodminky = pozadavek.text;
+    }
+    // Its listeners and the one who asked hear of it together, from the event loop: never
+    // inside the load that answered, and with no turn between for a condition shown half.
     ++m_doruceni;
     QMetaObject::invokeMethod(
         this,
-        [this, pozadavek, vysledek] {
+        [this, pozadavek, vysledek, nova] {
             --m_doruceni;
+            if (nova)
+                Q_EMIT podminkaZmenena();
             Q_EMIT vyberZodpovezen(pozadavek.cislo, vysledek, pozadavek.podminka);
         },
         Qt::QueuedConnection);

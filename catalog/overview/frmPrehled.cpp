@@ -308,17 +308,25 @@ void frmPrehled::VEdit_Vybrano(Variant &cWhere)
 
 std::optional<frmPrehled::Vyber> frmPrehled::NactiVyber(const QString &podminka, bool iNic)
 {
-    const std::optional<qint32> section = AktualniSekce();
-    if (!section)
-        return Vyber::Odmitnuto;
-    const std::optional<qint32> limit = LimitZaznamuPrehledu();
+    Vyber refused = Vyber::Odmitnuto;  // no current section
     try {
-        const DotazPrehledu query = SestavDotazPrehledu(*section, NactiDefinice(*Db, *section), podminka, limit);
-        zacniNacteni(query, !podminka.trimmed().isEmpty() && !iNic, true);
-        return std::nullopt;
+        if (const std::optional<qint32> section = AktualniSekce()) {
+            const std::optional<qint32> limit = LimitZaznamuPrehledu();
+            const DotazPrehledu query = SestavDotazPrehledu(*section, NactiDefinice(*Db, *section), podminka, limit);
+            zacniNacteni(query, !podminka.trimmed().isEmpty() && !iNic, true);
+            return std::nullopt;
+        }
     } catch (const VbError &e) {
-        return JeZamceno(e) ? Vyber::Zamceno : Vyber::Odmitnuto;
+        refused = JeZamceno(e) ? Vyber::Zamceno : Vyber::Odmitnuto;
     }
+    // A selection still loading has given way to this one, which loads nothing: its rows
+    // must not come under the condition in force.
+    if (std::exchange(m_vyber, false) && m_nacteni->Nacita()) {
+        m_nacteni->Zrus();
+        m_cekani.reset();
+        ZpravaStavu(QString());
+    }
+    return refused;
 }
 
 void frmPrehled::VEdit_Refresh()

@@ -7,6 +7,7 @@
 #include "common/mainframe.h"
 #include "common/translation.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <utility>
 
@@ -58,7 +59,11 @@ void frmPrehled::nacteniOdpovedelo()
                           : JeZamceno(*failure) ? Vyber::Zamceno
                                                 : Vyber::Odmitnuto);
     } else if (failure) {
+        // The message box lets events run: a notice may close the window meanwhile.
+        const QPointer<frmPrehled> self(this);
         ZobrazChybu(*failure, windowTitle());
+        if (!self)
+            return;
     }
     Q_EMIT odpovezeno();
 }

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <QPushButton>
+#include <QThread>
 #include <QtTest>
 
 using namespace testsupport;
@@ -368,6 +369,37 @@ private Q_SLOTS:
         QTest::mouseClick(selection.cmdVyber, Qt::LeftButton);
         QVERIFY(selectionAnswered());
         QCOMPARE(keysInOrder(overviewGrid(frmPrehled::Form())->grid()), QStringList{"12"});
+    }
+    // A selection still loading, then a second the lock refuses before any load of its
+    // own begins: the first gives way and its rows never come, so the rows shown stay
+    // those of the condition in force; the user hears of the refusal once.
+    void secondSelectionRefusedWhileTheFirstLoads()
+    {
+        openViewsOnRecord12();
+        QVERIFY(overviewSettled());
+        frmVyber &selection = frmVyber::Form();
+        QVERIFY(QTest::qWaitForWindowExposed(&selection));
+        QLineEdit *row = selection.cmb[1]->lineEdit();
+        QTest::mouseClick(row, Qt::LeftButton);
+        QTest::keyClicks(row, QStringLiteral("B*"));
+        ScriptedBoxes boxes;
+        boxes.expect(vbOK);
+        QTest::mouseClick(selection.cmdVyber, Qt::LeftButton);
+        QVERIFY(Prehled().VyberCeka());
+        QThread::msleep(300);  // the reader has read; its rows wait to be handed over
+        {
+            CatalogLock lock(catalog());
+            row->selectAll();
+            QTest::keyClicks(row, QStringLiteral("C*"));
+            QTest::mouseClick(selection.cmdVyber, Qt::LeftButton);
+        }
+        QVERIFY(selectionAnswered());
+        QVERIFY(overviewSettled());
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(boxes.shown()[0].text.section(QLatin1Char('\n'), 0, 0), kBusy);
+        QCOMPARE(keysInOrder(overviewGrid(frmPrehled::Form())->grid()), (QStringList{"11", "12", "13"}));
+        QCOMPARE(Prehled().Podminka(), QString());
+        QCOMPARE(overviewGrid(frmPrehled::Form())->WhereText(), QString());
     }
     void deleteUnderLock_data()
     {

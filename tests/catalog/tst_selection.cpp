@@ -737,7 +737,6 @@ private Q_SLOTS:
         QCOMPARE(grid().Where(), QString());
     }
 
-    // The window opens where it was closed.
     // "Vybrat" asks and returns at once; what happens before the overview answers never
     // leaves half a selection: the condition shown is always the one the rows were loaded
     // for. The window closed meanwhile: the selection still comes into force, and its
@@ -818,6 +817,7 @@ private Q_SLOTS:
         QVERIFY(boxes.shown().empty());
     }
 
+    // The window opens where it was closed.
     void placement()
     {
         frmVyber *w = &open();

@@ -1261,7 +1261,7 @@ private Q_SLOTS:
             auto db = ws.OpenDatabase(catalog());
             db->Execute(QStringLiteral("insert into Definice (Poradi, Pol, Zobraz, Typ, Sekce) values (1, 'Pol1', 1, 'C', 1)"));
             ws.BeginTrans();
-            for (int i = 1; i <= 3000; ++i)
+            for (int i = 1; i <= 20000; ++i)
                 db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) values (%1, 'Kniha %1', 1)").arg(i));
             ws.CommitTrans();
         }
@@ -1270,12 +1270,13 @@ private Q_SLOTS:
         QVERIFY(!Main(program(), {}));
         frmPrehled *overview = frmPrehled::Loaded();
         QVERIFY(overview);
+        QVERIFY(overview->Nacita());
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frmMain::Loaded(), Qt::Key_Escape);
         QVERIFY(QTest::qWaitFor([&] { return overview->Odpovezeno(); }, 20000));
         QVERIFY(QTest::qWaitFor([&] { return !overview->Nacita(); }, 20000));
         QVERIFY(frmMain::Loaded() && frmMain::Loaded()->isVisible());
         VarnexEditUni *grid = overview->findChild<VarnexEditUni *>(QStringLiteral("VEdit"));
-        QCOMPARE(grid->LiveRows(), 3000);
+        QCOMPARE(grid->LiveRows(), 20000);
         QVERIFY(grid->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(Prehled().Podminka(), QString());
         QCOMPARE(grid->WhereText(), QString());
