@@ -34,29 +34,45 @@ void AktualniPrehled::ZmenSloupec(size_t i, const QString &titulek, const QStrin
     m_dotaz.Sloupce[i].Zarovnani = zarovnani;
 }
 
-void AktualniPrehled::ZobrazVyber(const QString &podminka, const QString &text, bool iNic, const QObject *kontext,
-                                  Odpoved odpoved)
+quint64 AktualniPrehled::ZobrazVyber(const QString &podminka, const QString &text, bool iNic)
 {
     const quint64 cislo = ++m_posledni;
-    if (odpoved) {
-        // One answer for one request: the slot goes once it has heard it.
-        auto spojeni = std::make_shared<QMetaObject::Connection>();
-        *spojeni = connect(this, &AktualniPrehled::vyberZodpovezen, kontext ? kontext : this,
-                           [cislo, odpoved = std::move(odpoved), spojeni](quint64 c, Vyber vysledek, const QString &) {
-                               if (c != cislo)
-                                   return;
-                               QObject::disconnect(*spojeni);
-                               odpoved(vysledek);
-                           });
-    }
     Odpovez(Vyber::Vzdano);  // the request still awaited gives way
     m_cekajici = Pozadavek{cislo, podminka, text, iNic};
-    if (!m_pohled) {
+    if (!m_pohled)
         Odpovez(Vyber::Odmitnuto);
+    else if (const std::optional<Vyber> hned = m_pohled->NactiVyber(podminka, iNic))
+        Odpovez(*hned);
+    return cislo;
+}
+
+void AktualniPrehled::PoOdpovedi(quint64 cislo, const QObject *kontext, Odpoved odpoved)
+{
+    // One answer for one request: the slot goes once it has heard it.
+    auto spojeni = std::make_shared<QMetaObject::Connection>();
+    *spojeni = connect(this, &AktualniPrehled::vyberZodpovezen, kontext,
+                       [cislo, odpoved = std::move(odpoved), spojeni](quint64 c, Vyber vysledek, const QString &) {
+                           if (c != cislo)
+                               return;
+                           QObject::disconnect(*spojeni);
+                           odpoved(vysledek);
+                       });
+}
+
+void AktualniPrehled::PoVyberu(QObject *kontext, std::function<void()> prikaz)
+{
+    if (!VyberCeka()) {
+        prikaz();
         return;
     }
-    if (const std::optional<Vyber> hned = m_pohled->NactiVyber(podminka, iNic))
-        Odpovez(*hned);
+    auto spojeni = std::make_shared<QMetaObject::Connection>();
+    *spojeni = connect(this, &AktualniPrehled::vyberZodpovezen, kontext, [this, kontext, prikaz = std::move(prikaz), spojeni] {
+        if (VyberCeka())
+            return;
+        // After every other listener of the answer: the message it tells comes first.
+        QObject::disconnect(*spojeni);
+        QMetaObject::invokeMethod(kontext, prikaz, Qt::QueuedConnection);
+    });
 }
 
 void AktualniPrehled::Odpovez(Vyber vysledek)

@@ -58,13 +58,17 @@ public:
     const QString &Podminka() const { return m_podminka; }
     const QString &TextPodminky() const { return m_textPodminky; }
     // Asks the view for the current section's records meeting `podminka` and returns at
-    // once; with `iNic` a condition that selects nothing empties the rows (Nacteno)
-    // instead. Each request is answered once, from the event loop, by vyberZodpovezen;
-    // `odpoved`, if given, hears that answer while `kontext` lives. A later request gives
-    // this one up (Vzdano). Once loaded, the condition and its text are the ones in force,
-    // before the answer is heard.
-    void ZobrazVyber(const QString &podminka, const QString &text, bool iNic = false, const QObject *kontext = nullptr,
-                     Odpoved odpoved = {});
+    // once, with the request's number; with `iNic` a condition that selects nothing
+    // empties the rows (Nacteno) instead. Each request is answered once, from the event
+    // loop, by vyberZodpovezen; a later request gives this one up (Vzdano). Once loaded,
+    // the condition and its text are the ones in force, before the answer is heard.
+    quint64 ZobrazVyber(const QString &podminka, const QString &text, bool iNic = false);
+    // `odpoved` hears the answer to request `cislo` while `kontext` lives.
+    void PoOdpovedi(quint64 cislo, const QObject *kontext, Odpoved odpoved);
+    // `prikaz` runs at once when no selection awaits its answer; otherwise from the event
+    // loop once none does, while `kontext` lives: what the selected records are waits for
+    // the selection that decides it.
+    void PoVyberu(QObject *kontext, std::function<void()> prikaz);
     // A selection's answer is still to come.
     bool VyberCeka() const { return m_cekajici.has_value() || m_doruceni > 0; }
     // The view's answer to the selection it loads.

@@ -15,6 +15,8 @@
 #include "waitcursor.h"
 
 #include <QAction>
+#include <QPointer>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -104,10 +106,22 @@ void zrusVyber()
     Prehled().ZrusPodminku();
 }
 
+// A selection still loading decides what the selected records are: a command asked for
+// meanwhile runs (`znovu`) once it is answered, never on the condition it replaces.
+bool cekaNaVyber(frmMain *main, const std::function<void()> &znovu)
+{
+    if (!Prehled().VyberCeka())
+        return false;
+    Prehled().PoVyberu(main, znovu);
+    return true;
+}
+
 }  // namespace
 
 void frmMain::mnuDeleteAll_Click()
 {
+    if (cekaNaVyber(this, [this] { mnuDeleteAll_Click(); }))
+        return;
     const QString title = PrelozText(QStringLiteral("293,Rušení záznamů"));
     const std::optional<Vybrane> v = vybrane(title);
     if (!v)
@@ -128,6 +142,14 @@ void frmMain::mnuSekceM_Click(int Index)
     if (Index < 0 || Index >= int(mnuSekceM.size()))
         return;
     QAction *chosen = mnuSekceM[size_t(Index)];
+    // The item by itself: the section menus may be made anew meanwhile.
+    const auto znovu = [this, item = QPointer<QAction>(chosen)] {
+        const auto it = std::find(mnuSekceM.begin(), mnuSekceM.end(), item.data());
+        if (item && it != mnuSekceM.end())
+            mnuSekceM_Click(int(it - mnuSekceM.begin()));
+    };
+    if (cekaNaVyber(this, znovu))
+        return;
     const QString title = PrelozText(QStringLiteral("262,Přesun záznamů do jiné sekce"));
     const qint32 target = chosen->data().toInt();
     const std::optional<qint32> section = AktualniSekce();

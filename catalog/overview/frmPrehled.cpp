@@ -300,7 +300,8 @@ void frmPrehled::VEdit_Vybrano(Variant &cWhere)
     // The control words its own selection; the condition comes into force once loaded,
     // and the control hears of it then: emptied where it did not load.
     VEdit->OdlozVyber();
-    Prehled().ZobrazVyber(condition, QString(), false, this, [this, condition](Vyber vysledek) {
+    AktualniPrehled &prehled = Prehled();
+    prehled.PoOdpovedi(prehled.ZobrazVyber(condition, QString()), this, [this, condition](Vyber vysledek) {
         if (vysledek != Vyber::Vzdano)
             VEdit->OdpovezVyber(vysledek == Vyber::Nacteno ? condition : QString());
     });
@@ -333,8 +334,8 @@ void frmPrehled::VEdit_Refresh()
 {
     // Records stored or removed meanwhile (by another workstation, say) show as they
     // are now; a selection they no longer meet shows no row, and stays in force.
-    const AktualniPrehled &prehled = Prehled();
-    Prehled().ZobrazVyber(prehled.Podminka(), prehled.TextPodminky(), true, this, [](Vyber vysledek) {
+    AktualniPrehled &prehled = Prehled();
+    prehled.PoOdpovedi(prehled.ZobrazVyber(prehled.Podminka(), prehled.TextPodminky(), true), this, [](Vyber vysledek) {
         if (vysledek == Vyber::Odmitnuto)
             Pipni(400, 150);
     });

@@ -412,25 +412,39 @@ bool frmVyber::SestavVyber(bool run)
     return true;
 }
 
-void frmVyber::ProvedVyber(std::function<void()> potom)
+void frmVyber::ProvedVyber(bool zrus)
 {
+    // What ends the command whether or not this window is still open by then: the beep,
+    // a cancelled condition gone whatever the refill did, the overview's focus.
+    const auto nakonec = [zrus] {
+        Pipni(400, 150);
+        if (zrus)
+            Prehled().ZrusPodminku();
+        Prehled().ZamerPohled();
+    };
     if (!SestavVyber(true) || !PrehledOtevren()) {
-        potom();
+        if (zrus)
+            m_podminka.clear();
+        nakonec();
         return;
     }
     const QString condition = m_podminka;
     // Once loaded, the condition and its readable text are the overview's, in force.
     const QString text = condition.isEmpty() ? QString() : CitelnyText(condition, m_sloupce);
-    const quint64 cislo = ++m_pozadavek;
+    AktualniPrehled &prehled = Prehled();
     m_zadano = condition;
-    Prehled().ZobrazVyber(condition, text, false, this, [this, cislo, potom = std::move(potom)](Vyber vysledek) {
+    const quint64 cislo = m_pozadavek = prehled.ZobrazVyber(condition, text);
+    prehled.PoOdpovedi(cislo, this, [this, cislo, zrus](Vyber vysledek) {
         if (cislo == m_pozadavek)
             m_zadano.reset();
-        // Given up for a later load: whoever asked for that one hears of it.
-        if (vysledek == Vyber::Vzdano)
-            return;
         ukazVysledek(vysledek);
-        potom();
+        if (zrus && vysledek != Vyber::Vzdano)
+            m_podminka.clear();
+    });
+    // Given up for a later load: whoever asked for that one hears of it.
+    prehled.PoOdpovedi(cislo, &prehled, [nakonec](Vyber vysledek) {
+        if (vysledek != Vyber::Vzdano)
+            nakonec();
     });
 }
 
@@ -464,10 +478,7 @@ void frmVyber::cmdVyber_Click()
     if (!PrehledOtevren())
         return;
     m_vynechany = 0;
-    ProvedVyber([] {
-        Pipni(400, 150);
-        Prehled().ZamerPohled();
-    });
+    ProvedVyber(false);
 }
 
 void frmVyber::cmdZrusVyber_Click()
@@ -478,13 +489,7 @@ void frmVyber::cmdZrusVyber_Click()
         cmb[i]->setEditText(QString());
     m_seznam = 0;
     m_vynechany = 0;
-    ProvedVyber([this] {
-        Pipni(400, 150);
-        m_podminka.clear();
-        // Whatever the refill did, no condition stays behind for a move or delete to find.
-        Prehled().ZrusPodminku();
-        Prehled().ZamerPohled();
-    });
+    ProvedVyber(true);
 }
 
 void frmVyber::cmb_DropDown(int i)

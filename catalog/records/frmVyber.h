@@ -6,7 +6,6 @@
 #include "data/currentoverview.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -65,9 +64,10 @@ private:
     // are then made anew. False when a check refused the rows, after saying so.
     bool SestavVyber(bool run);
     // Checks the rows and asks the overview for the records meeting their condition,
-    // with its readable text. `potom` follows what came of it (told to the user), unless
-    // the request was given up for a later load or the window went.
-    void ProvedVyber(std::function<void()> potom);
+    // with its readable text; `zrus` for the cancel, whose condition goes whatever the
+    // refill does. What came of it is told by this window, if still open; the beep and
+    // the overview's focus follow in any case, unless the request gave way to a later one.
+    void ProvedVyber(bool zrus);
     // Tells the user what kept a selection from loading.
     void ukazVysledek(Vyber vysledek);
     void RozmistiRadky();

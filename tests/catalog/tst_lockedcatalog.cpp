@@ -155,6 +155,20 @@ class TestLockedCatalog : public QObject
         return scalar(QStringLiteral("select Pol1c from Katalog where Inter=%1").arg(key)).toString();
     }
 
+    // The views on record 12, the overview settled, and "B*" typed into the selection
+    // window's first row.
+    static frmVyber &selectionOnRecord12()
+    {
+        openViewsOnRecord12();
+        [] { QVERIFY(overviewSettled()); }();
+        frmVyber &selection = frmVyber::Form();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(&selection)); }();
+        QLineEdit *row = selection.cmb[1]->lineEdit();
+        QTest::mouseClick(row, Qt::LeftButton);
+        QTest::keyClicks(row, QStringLiteral("B*"));
+        return selection;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -349,12 +363,7 @@ private Q_SLOTS:
     // is gone.
     void selectionUnderLock()
     {
-        openViewsOnRecord12();
-        frmVyber &selection = frmVyber::Form();
-        QVERIFY(QTest::qWaitForWindowExposed(&selection));
-        QLineEdit *row = selection.cmb[1]->lineEdit();
-        QTest::mouseClick(row, Qt::LeftButton);
-        QTest::keyClicks(row, QStringLiteral("B*"));
+        frmVyber &selection = selectionOnRecord12();
         ScriptedBoxes boxes;
         boxes.expect(vbOK);
         {
@@ -375,13 +384,8 @@ private Q_SLOTS:
     // those of the condition in force; the user hears of the refusal once.
     void secondSelectionRefusedWhileTheFirstLoads()
     {
-        openViewsOnRecord12();
-        QVERIFY(overviewSettled());
-        frmVyber &selection = frmVyber::Form();
-        QVERIFY(QTest::qWaitForWindowExposed(&selection));
+        frmVyber &selection = selectionOnRecord12();
         QLineEdit *row = selection.cmb[1]->lineEdit();
-        QTest::mouseClick(row, Qt::LeftButton);
-        QTest::keyClicks(row, QStringLiteral("B*"));
         ScriptedBoxes boxes;
         boxes.expect(vbOK);
         QTest::mouseClick(selection.cmdVyber, Qt::LeftButton);

@@ -47,7 +47,7 @@ struct Asker : QObject {
     QList<AktualniPrehled::Vyber> heard;
     void ask(const QString &condition, const QString &text = QString())
     {
-        Prehled().ZobrazVyber(condition, text, false, this, [this](AktualniPrehled::Vyber v) { heard << v; });
+        Prehled().PoOdpovedi(Prehled().ZobrazVyber(condition, text), this, [this](AktualniPrehled::Vyber v) { heard << v; });
     }
 };
 

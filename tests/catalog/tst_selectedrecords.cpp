@@ -361,6 +361,39 @@ private Q_SLOTS:
         QCOMPARE(census(), after);
     }
 
+    // The command chosen at once after "Vybrat", before the selection's rows have come: it
+    // acts on the selection just applied, never on the condition it replaces (the whole
+    // section here), and asks with that selection's count.
+    void chosenBeforeTheSelectionAnswers_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("delete") << false << "1:3 2:2 3:1 obr:2";
+        QTest::newRow("move") << true << "1:3 2:4 3:1 obr:5";
+    }
+    void chosenBeforeTheSelectionAnswers()
+    {
+        QFETCH(bool, move);
+        QFETCH(QString, after);
+        frmMain &main = open();
+        frmVyber &w = *frmVyber::Loaded();
+        testsupport::typeOver(w.cmb[1]->lineEdit(), QStringLiteral("čaj*"));
+        QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        QVERIFY(Prehled().VyberCeka());
+        testsupport::ScriptedBoxes boxes;
+        boxes.expect(vbYes);
+        if (move)
+            choose(main, moveItem(main, QStringLiteral("Desky")), main.mnuMoveAll);
+        else
+            choose(main, main.mnuDeleteAll);
+        QTRY_COMPARE(boxes.shown().size(), size_t(1));
+        QVERIFY(boxes.shown()[0].text.contains(QStringLiteral("\r\nPočet záznamů 2")));
+        QCOMPARE(census(), after);
+        QVERIFY(overviewAnswered());
+        QCOMPARE(shownKeys(), (QStringList{"3", "4", "5"}));
+        QCOMPARE(grid().Where(), QString());
+    }
+
     // The section the records go to is deleted by another workstation while the question is
     // shown, or deleted and made again under its number, or renamed: nothing moves (the
     // records would be in no section any menu reaches, or in one the user did not choose),

@@ -739,8 +739,8 @@ private Q_SLOTS:
 
     // "Vybrat" asks and returns at once; what happens before the overview answers never
     // leaves half a selection: the condition shown is always the one the rows were loaded
-    // for. The window closed meanwhile: the selection still comes into force, and its
-    // answer (the beep, the focus) reaches nobody.
+    // for. The window closed meanwhile: the selection still comes into force, the command
+    // still ends with its beep, and the rows take the keys.
     void windowClosedBeforeTheAnswer()
     {
         testsupport::ScriptedBoxes boxes;
@@ -757,7 +757,8 @@ private Q_SLOTS:
         QCOMPARE(Prehled().Podminka(), QStringLiteral("Katalog.pol1c like 'čaj*'"));
         QCOMPARE(grid().Where(), Prehled().Podminka());
         QCOMPARE(grid().WhereText(), QStringLiteral("Výběr pro:  Název je čaj*"));
-        QCOMPARE(sys::beepCount(), 0);
+        QCOMPARE(sys::beepCount(), 1);
+        QTRY_VERIFY(gridHasFocus());
         QVERIFY(boxes.shown().empty());
     }
 
