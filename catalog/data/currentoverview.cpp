@@ -61,18 +61,10 @@ void AktualniPrehled::PoOdpovedi(quint64 cislo, const QObject *kontext, Odpoved 
 
 void AktualniPrehled::PoVyberu(QObject *kontext, std::function<void()> prikaz)
 {
-    if (!VyberCeka()) {
+    if (VyberCeka())
+        m_poVyberu = Prikaz{kontext, std::move(prikaz)};
+    else
         prikaz();
-        return;
-    }
-    auto spojeni = std::make_shared<QMetaObject::Connection>();
-    *spojeni = connect(this, &AktualniPrehled::vyberZodpovezen, kontext, [this, kontext, prikaz = std::move(prikaz), spojeni] {
-        if (VyberCeka())
-            return;
-        // After every other listener of the answer: the message it tells comes first.
-        QObject::disconnect(*spojeni);
-        QMetaObject::invokeMethod(kontext, prikaz, Qt::QueuedConnection);
-    });
 }
 
 void AktualniPrehled::Odpovez(Vyber vysledek)
@@ -98,6 +90,13 @@ void AktualniPrehled::Odpovez(Vyber vysledek)
             if (nova)
                 Q_EMIT podminkaZmenena();
             Q_EMIT vyberZodpovezen(pozadavek.cislo, vysledek, pozadavek.podminka);
+            // Posted, so that it never runs inside a message a listener shows; a selection
+            // that did not load leaves nothing new for it to act on, and the user was told.
+            if (m_poVyberu && !VyberCeka()) {
+                Prikaz prikaz = *std::exchange(m_poVyberu, std::nullopt);
+                if (vysledek == Vyber::Nacteno && prikaz.kontext)
+                    QMetaObject::invokeMethod(prikaz.kontext, std::move(prikaz.spust), Qt::QueuedConnection);
+            }
         },
         Qt::QueuedConnection);
 }

@@ -4,6 +4,7 @@
 #include "variant.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -65,9 +66,11 @@ public:
     quint64 ZobrazVyber(const QString &podminka, const QString &text, bool iNic = false);
     // `odpoved` hears the answer to request `cislo` while `kontext` lives.
     void PoOdpovedi(quint64 cislo, const QObject *kontext, Odpoved odpoved);
-    // `prikaz` runs at once when no selection awaits its answer; otherwise from the event
-    // loop once none does, while `kontext` lives: what the selected records are waits for
-    // the selection that decides it.
+    // `prikaz` runs at once when no selection awaits its answer. Otherwise what the selected
+    // records are waits for the selection that decides it: `prikaz` runs from the event
+    // loop once the last selection awaited has been answered and every listener has heard
+    // it, only if that selection loaded and `kontext` lives. One command waits at a time:
+    // a later one takes its place.
     void PoVyberu(QObject *kontext, std::function<void()> prikaz);
     // A selection's answer is still to come.
     bool VyberCeka() const { return m_cekajici.has_value() || m_doruceni > 0; }
@@ -131,6 +134,11 @@ private:
     std::optional<Pozadavek> m_cekajici;
     quint64 m_posledni = 0;  // the last request's number
     int m_doruceni = 0;      // answers on their way through the event loop
+    struct Prikaz {
+        QPointer<QObject> kontext;
+        std::function<void()> spust;
+    };
+    std::optional<Prikaz> m_poVyberu;  // the command that waits for the selection's answer
 };
 
 // The one current overview of the program.

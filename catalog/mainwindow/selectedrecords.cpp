@@ -107,7 +107,8 @@ void zrusVyber()
 }
 
 // A selection still loading decides what the selected records are: a command asked for
-// meanwhile runs (`znovu`) once it is answered, never on the condition it replaces.
+// meanwhile runs (`znovu`) once it has loaded, never on the condition it replaces, and
+// not at all when it found nothing or failed (the user has been told why).
 bool cekaNaVyber(frmMain *main, const std::function<void()> &znovu)
 {
     if (!Prehled().VyberCeka())

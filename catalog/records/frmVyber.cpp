@@ -437,9 +437,10 @@ void frmVyber::ProvedVyber(bool zrus)
     prehled.PoOdpovedi(cislo, this, [this, cislo, zrus](Vyber vysledek) {
         if (cislo == m_pozadavek)
             m_zadano.reset();
-        ukazVysledek(vysledek);
         if (zrus && vysledek != Vyber::Vzdano)
             m_podminka.clear();
+        // Last: the window may go while its message is shown.
+        ukazVysledek(vysledek);
     });
     // Given up for a later load: whoever asked for that one hears of it.
     prehled.PoOdpovedi(cislo, &prehled, [nakonec](Vyber vysledek) {

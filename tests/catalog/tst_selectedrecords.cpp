@@ -363,35 +363,68 @@ private Q_SLOTS:
 
     // The command chosen at once after "Vybrat", before the selection's rows have come: it
     // acts on the selection just applied, never on the condition it replaces (the whole
-    // section here), and asks with that selection's count.
+    // section here), and asks with that selection's count. A selection that finds nothing
+    // (also one applied after the command was chosen) leaves nothing to act on: the user
+    // hears that and no question. Chosen twice, the command runs once.
     void chosenBeforeTheSelectionAnswers_data()
     {
-        QTest::addColumn<bool>("move");
+        QTest::addColumn<QString>("command");  // delete, move, twice
+        QTest::addColumn<QString>("first");    // applied before the command is chosen
+        QTest::addColumn<QString>("second");   // applied after it, before any answer
+        QTest::addColumn<QString>("told");     // the box shown
         QTest::addColumn<QString>("after");
-        QTest::newRow("delete") << false << "1:3 2:2 3:1 obr:2";
-        QTest::newRow("move") << true << "1:3 2:4 3:1 obr:5";
+        const QString nothing = QStringLiteral("Výběru neodpovídá žádný záznam.");
+        const QString untouched = QStringLiteral("1:5 2:2 3:1 obr:5");
+        QTest::newRow("delete") << "delete" << "čaj*" << "" << "Smazat vybrané záznamy?\r\nPočet záznamů 2"
+                                << "1:3 2:2 3:1 obr:2";
+        QTest::newRow("move") << "move" << "čaj*" << ""
+                              << "Přesunout vybrané záznamy do sekce 'Desky' ?\r\nPočet záznamů 2\r\n\r\n"
+                                 "Pozor! Pokud má sekce do níž přesunujete záznamy jinou definici, mohou být některá data ztracena."
+                              << "1:3 2:4 3:1 obr:5";
+        QTest::newRow("delete chosen twice") << "twice" << "čaj*" << "" << "Smazat vybrané záznamy?\r\nPočet záznamů 2"
+                                             << "1:3 2:2 3:1 obr:2";
+        QTest::newRow("selection finds nothing") << "delete" << "xyz*" << "" << nothing << untouched;
+        QTest::newRow("then one that finds nothing") << "delete" << "čaj*" << "xyz*" << nothing << untouched;
     }
     void chosenBeforeTheSelectionAnswers()
     {
-        QFETCH(bool, move);
+        QFETCH(QString, command);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, told);
         QFETCH(QString, after);
         frmMain &main = open();
         frmVyber &w = *frmVyber::Loaded();
-        testsupport::typeOver(w.cmb[1]->lineEdit(), QStringLiteral("čaj*"));
-        QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
-        QVERIFY(Prehled().VyberCeka());
+        const auto apply = [&](const QString &condition) {
+            testsupport::typeOver(w.cmb[1]->lineEdit(), condition);
+            QTest::mouseClick(w.cmdVyber, Qt::LeftButton);
+        };
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbYes);
-        if (move)
-            choose(main, moveItem(main, QStringLiteral("Desky")), main.mnuMoveAll);
-        else
-            choose(main, main.mnuDeleteAll);
+        apply(first);
+        QVERIFY(Prehled().VyberCeka());
+        if (command == QLatin1String("move")) {
+            testsupport::chooseFromMenu(main.mnuKatalog, main.mnuMoveAll, moveItem(main, QStringLiteral("Desky")));
+        } else {
+            testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuDeleteAll);
+            if (command == QLatin1String("twice"))
+                testsupport::chooseFromMenu(main.mnuKatalog, nullptr, main.mnuDeleteAll);
+        }
+        if (!second.isEmpty()) {
+            QVERIFY(Prehled().VyberCeka());
+            apply(second);
+        }
+        QVERIFY(selectionAnswered());
         QTRY_COMPARE(boxes.shown().size(), size_t(1));
-        QVERIFY(boxes.shown()[0].text.contains(QStringLiteral("\r\nPočet záznamů 2")));
+        QTest::qWait(50);  // a command run later would ask now
+        QCOMPARE(boxes.shown().size(), size_t(1));
+        QCOMPARE(boxes.shown()[0].text, told);
         QCOMPARE(census(), after);
         QVERIFY(overviewAnswered());
-        QCOMPARE(shownKeys(), (QStringList{"3", "4", "5"}));
-        QCOMPARE(grid().Where(), QString());
+        if (after != QLatin1String("1:5 2:2 3:1 obr:5")) {
+            QCOMPARE(shownKeys(), (QStringList{"3", "4", "5"}));
+            QCOMPARE(grid().Where(), QString());
+        }
     }
 
     // The section the records go to is deleted by another workstation while the question is
