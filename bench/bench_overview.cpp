@@ -29,10 +29,14 @@
 #include <QLocale>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -179,6 +183,45 @@ double steppedTexts(const QString &path, const QString &sql)
     return ms;
 }
 
+// Another workstation on the catalog meanwhile: a record of its own saved every 100 ms,
+// each save timed from its begin to its commit, the engine waiting up to 10 s for the
+// lock. The longest of those times is how long the overview kept it waiting.
+class Writer
+{
+public:
+    explicit Writer(const QString &path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(m_db, 10000);
+        m_thread = std::thread([this] {
+            for (int i = 0; !m_stop; ++i) {
+                QElapsedTimer t;
+                t.start();
+                const QByteArray sql = "update Katalog set Pol30C = 'stanice " + QByteArray::number(i) + "' where Inter = 1";
+                if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                    ++m_failed;
+                m_longest = std::max(m_longest.load(), t.nsecsElapsed() / 1000000.0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~Writer()
+    {
+        m_stop = true;
+        m_thread.join();
+        sqlite3_close(m_db);
+    }
+    double longestMs() const { return m_longest; }
+    int failed() const { return m_failed; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<double> m_longest{0};
+    std::atomic<int> m_failed{0};
+};
+
 void figure(const char *name, int records, double value, const char *unit)
 {
     const QByteArray full = QByteArray(name) + '_' + QByteArray::number(records);
@@ -201,11 +244,18 @@ void measure(const QString &upg, int records)
     figure("overview_index_made", records, indexMs, "ms");
     frmMain::Form().show();
 
-    for (const bool limited : {false, true}) {
+    enum Pass { NoLimit, Limit1000, Unindexed };
+    for (const Pass pass : {NoLimit, Limit1000, Unindexed}) {
+        const bool limited = pass == Limit1000;
+        if (pass == Unindexed) {
+            // A catalog made by another tool, or restored from before the indexes.
+            for (const QString &index : IndexyPrehledu(*Db))
+                Db->Execute(QStringLiteral("drop index ") + index);
+        }
         UlozInfo(QStringLiteral("chkAllRecords"), limited ? QStringLiteral("true") : QStringLiteral("false"));
         UlozInfo(QStringLiteral("txtAllRecords"), QStringLiteral("1000"));
         const int rows = limited ? std::min(records, 1000) : records;
-        const char *suffix = limited ? "limit1000" : "nolimit";
+        const char *suffix = pass == Limit1000 ? "limit1000" : pass == NoLimit ? "nolimit" : "unindexed";
         const auto name = [suffix](const char *what) { return QByteArray(what) + '_' + suffix; };
 
         // The first load of the program on this catalog, whatever it makes on the way.
@@ -214,16 +264,27 @@ void measure(const QString &upg, int records)
         const Load first = loadSection(rows);
         const double peak = peakMb();
         figure(name("overview_first_load").constData(), records, first.ms, "ms");
-        if (!limited)
+        if (pass == NoLimit)
             figure("overview_peak_bytes_per_row_nolimit", records, (peak - before) * 1024.0 * 1024.0 / double(rows), "B");
 
         std::vector<double> times, screens;
         qint64 worst = first.longestWaitMs;
+        double writeWait = 0, writeAlone = 0;
+        int writesFailed = 0;
         for (int run = 0; run < kRuns; ++run) {
+            const Writer other(path);
             const Load l = loadSection(rows);
             times.push_back(l.ms);
             screens.push_back(l.firstScreenMs);
             worst = std::max(worst, l.longestWaitMs);
+            writeWait = std::max(writeWait, other.longestMs());
+            writesFailed += other.failed();
+        }
+        {
+            // The same saves with no read under way: their floor.
+            const Writer other(path);
+            QThread::msleep(500);
+            writeAlone = other.longestMs();
         }
         const QString sql = QStringLiteral("select ") + Prehled().SeznamPoli() + QStringLiteral(" from Katalog where sekce=1 order by ")
                             + Prehled().SloupcePrehledu()[1].Jmeno + (limited ? QStringLiteral(" limit 1000") : QString());
@@ -241,7 +302,11 @@ void measure(const QString &upg, int records)
         figure(name("overview_to_stepped_texts_ratio").constData(), records, median(times) / median(texts), "x");
         figure(name("overview_first_screen").constData(), records, median(screens), "ms");
         figure(name("overview_longest_event_wait").constData(), records, double(worst), "ms");
-        if (!limited)
+        figure(name("other_station_longest_save").constData(), records, writeWait, "ms");
+        figure(name("other_station_save_alone").constData(), records, writeAlone, "ms");
+        if (writesFailed)
+            figure(name("other_station_saves_refused").constData(), records, writesFailed, "");
+        if (pass == NoLimit)
             figure("bare_api_peak_bytes_per_row_nolimit", records, rawPeak, "B");
     }
     frmMain::Unload();

@@ -11,6 +11,7 @@
 #include "common/mainframe.h"
 #include "data/currentoverview.h"
 #include "data/infosettings.h"
+#include "data/overviewindex.h"
 #include "data/selectedrecords.h"
 #include "data/selectioncondition.h"
 #include "gencatalog.h"
@@ -171,30 +172,48 @@ int main(int argc, char **argv)
     w.cmb[kNazev]->setEditText(QStringLiteral("*a*"));
     w.cmb[kRok]->setEditText(QStringLiteral("1950*2000"));
     w.cmb[kNakup]->setEditText(QStringLiteral("1.1.2010*31.12.2030"));
-    std::vector<double> apply;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer t;
-        t.start();
-        w.cmdVyber->click();
-        overviewLoaded();
-        apply.push_back(msSince(t));
+    // Without the overview's index of the order (a catalog whose definitions were never
+    // saved), then with it, as the definitions' save makes it; each beside the bare select
+    // in the same state of the file.
+    for (const bool indexed : {false, true}) {
+        if (indexed)
+            UpravIndexyPrehledu(*Db, 1);
+        std::vector<double> apply, firstScreen;
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer t;
+            t.start();
+            w.cmdVyber->click();
+            while (Prehled().VyberCeka())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            firstScreen.push_back(msSince(t));
+            overviewLoaded();
+            apply.push_back(msSince(t));
+        }
+        const QString condition = w.Podminka();
+        const int selected = shownRows();
+        if (condition.isEmpty() || selected == 0 || selected == records)
+            fail(QStringLiteral("the conditions selected %1 records").arg(selected));
+        const QString select = QStringLiteral("select ") + Prehled().SeznamPoli() + QStringLiteral(" from Katalog where ")
+                               + FiltrVyberu(1, condition) + QStringLiteral(" order by ") + Prehled().SloupcePrehledu()[1].Jmeno;
+        std::vector<double> rawApply;
+        int rawSelected = 0;
+        for (int run = 0; run < kRuns; ++run)
+            rawApply.push_back(benchraw::queryMs(work, select, &rawSelected));
+        if (rawSelected != selected)
+            fail(QStringLiteral("the overview shows %1 records, the bare query %2").arg(selected).arg(rawSelected));
+        const QByteArray suffix = indexed ? "_indexed" : "";
+        if (!indexed)
+            std::printf("selected: %d of %d records by %s\n", selected, records, qPrintable(condition));
+        print(("vyber_apply_3" + suffix).constData(), median(apply), "ms");
+        print(("vyber_apply_first_screen" + suffix).constData(), median(firstScreen), "ms");
+        print(("bare_select_3" + suffix).constData(), median(rawApply), "ms");
+        print(("vyber_apply_ratio" + suffix).constData(), median(apply) / median(rawApply), "x");
+        if (indexed) {
+            // The figures after these are the catalog's as it was.
+            for (const QString &index : IndexyPrehledu(*Db))
+                Db->Execute(QStringLiteral("drop index ") + index);
+        }
     }
-    const QString condition = w.Podminka();
-    const int selected = shownRows();
-    if (condition.isEmpty() || selected == 0 || selected == records)
-        fail(QStringLiteral("the conditions selected %1 records").arg(selected));
-    const QString select = QStringLiteral("select ") + Prehled().SeznamPoli() + QStringLiteral(" from Katalog where ")
-                           + FiltrVyberu(1, condition) + QStringLiteral(" order by ") + Prehled().SloupcePrehledu()[1].Jmeno;
-    std::vector<double> rawApply;
-    int rawSelected = 0;
-    for (int run = 0; run < kRuns; ++run)
-        rawApply.push_back(benchraw::queryMs(work, select, &rawSelected));
-    if (rawSelected != selected)
-        fail(QStringLiteral("the overview shows %1 records, the bare query %2").arg(selected).arg(rawSelected));
-    std::printf("selected: %d of %d records by %s\n", selected, records, qPrintable(condition));
-    print("vyber_apply_3", median(apply), "ms");
-    print("bare_select_3", median(rawApply), "ms");
-    print("vyber_apply_ratio", median(apply) / median(rawApply), "x");
 
     // The 1,000-value field's list: opened after the 2-value field's each time, so that it
     // is loaded afresh, as after the user entered another row.
@@ -213,7 +232,7 @@ int main(int argc, char **argv)
         w.cmb[kTisic]->hidePopup();
         QCoreApplication::processEvents();
     }
-    const QString listQuery = DotazSeznamuVyberu(1, Prehled().SloupcePrehledu()[kTisic], condition);
+    const QString listQuery = DotazSeznamuVyberu(1, Prehled().SloupcePrehledu()[kTisic], w.Podminka());
     std::vector<double> rawDrop;
     int rawItems = 0;
     for (int run = 0; run < kRuns; ++run)

@@ -254,7 +254,7 @@ void selectionListAndApply(const QString &path, qint64 idle)
     figure("bare_distinct_title_under_condition", median(bareList), "ms");
 
     // Applied: three conditions, then none again, each until the overview holds its rows;
-    // the first screen is in when the click's handler returns.
+    // the first screen is in when the selection has answered (its first rows shown).
     w.cmb[author]->setEditText(QString());
     const auto conditions = [&] {
         w.cmb[title]->setEditText(QStringLiteral("*a*"));
@@ -265,14 +265,20 @@ void selectionListAndApply(const QString &path, qint64 idle)
     std::vector<qint64> applied, cleared;
     std::vector<double> firstScreen;
     for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer t;
+        bool answered = false;
         applied.push_back(longestWait(
             [&] {
-                QElapsedTimer t;
                 t.start();
                 w.cmdVyber->click();
-                firstScreen.push_back(msSince(t));
             },
-            [] { return !frmPrehled::Loaded()->Nacita(); }));
+            [&] {
+                if (!answered && !Prehled().VyberCeka()) {
+                    answered = true;
+                    firstScreen.push_back(msSince(t));
+                }
+                return answered && !frmPrehled::Loaded()->Nacita();
+            }));
         cleared.push_back(longestWait([&] { w.cmdZrusVyber->click(); }, [] { return !frmPrehled::Loaded()->Nacita(); }));
         conditions();
     }

@@ -99,6 +99,8 @@ QString PrikazPrehledu::kde() const
         where += QStringLiteral(" AND (") + Podminka + QLatin1Char(')');
     if (Zaznam)
         where += QStringLiteral(" AND Inter=") + QString::number(*Zaznam);
+    if (DoKlice)
+        where += QStringLiteral(" AND Inter <= ") + QString::number(*DoKlice);
     return where;
 }
 

@@ -62,6 +62,7 @@ struct PrikazPrehledu {
     bool ShodaPodleKlice = false;  // records of the same value come in the order of their key
     std::optional<Zacatek> Od;     // none: from the first record
     std::optional<qint32> Zaznam;  // that record alone
+    std::optional<qint64> DoKlice; // the records up to this key (inclusive) alone
     std::optional<qint32> Limit;   // at most this many records; none for all
 
     // The records, in the order, from the page's start, under the limit.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -336,13 +337,22 @@ public:
             return;
         switch (how) {
         case Way::OneStatement: readInOneStatement(); break;
-        case Way::WithoutIndex: readWithoutIndex(); break;
-        case Way::Paged: readPaged(); break;
+        case Way::Sorted: readSorted(); break;
+        case Way::Paged:
+            // Under a condition the rows are the count: counting them apart would weigh
+            // the condition on every record of the section a second time.
+            if (!m_q.Prikaz.Limit && !m_q.Prikaz.Podminka.isEmpty())
+                m_counted = true;
+            readPaged();
+            break;
         }
     }
 
 private:
-    enum class Way { OneStatement, WithoutIndex, Paged };
+    enum class Way { OneStatement, Sorted, Paged };
+
+    // Records of the table, at most, that one statement of a sorted read goes through.
+    static constexpr int kUsek = 16384;
 
     // The statement of the query in its whole order, ties by key: what every page is cut
     // from.
@@ -356,17 +366,19 @@ private:
 
     Way way()
     {
-        // Without the index of its order (a catalog from before the indexes, say) the
-        // records are read as the engine sorts them. The overview never makes the index
-        // itself: that sorts every record of the catalog and holds every workstation's
-        // write meanwhile.
+        // Without the index of its order (a catalog from before the indexes, say), or
+        // under a condition the engine serves by another index, the engine sorts before
+        // the first row, and a page would sort all over again. The overview never makes
+        // the index itself: that sorts every record of the catalog and holds every
+        // workstation's write meanwhile.
         const QString &order = m_q.Prikaz.Poradi;
-        if (!IndexPrehleduSql(order).isEmpty()
-            && !m_db.OpenRecordset(IndexPrehleduExistujeSql(order), dao::dbOpenForwardOnly)->Fields(0).Value().toLong())
-            return Way::WithoutIndex;
-        // A condition the index does not serve: the engine sorts before its first row,
-        // and a page would sort all over again.
-        return sortsItself(m_db, statement().Select()) ? Way::OneStatement : Way::Paged;
+        const bool indexed = IndexPrehleduSql(order).isEmpty()
+                             || m_db.OpenRecordset(IndexPrehleduExistujeSql(order), dao::dbOpenForwardOnly)->Fields(0).Value().toLong();
+        if (indexed && !sortsItself(m_db, statement().Select()))
+            return Way::Paged;
+        // The limit's best few are one statement's page; the whole section is sorted
+        // apart, out of the catalog's lock.
+        return m_q.Prikaz.Limit ? Way::OneStatement : Way::Sorted;
     }
 
     // One statement: the engine sorts before the first row; the rows are passed on as they
@@ -387,24 +399,100 @@ private:
         send(true);
     }
 
-    // The first screen (all the limit's rows, with a limit) from the engine's own sort of
-    // the best few, then the rest in one statement.
-    void readWithoutIndex()
+    // The whole query sorted apart from the catalog, so that no statement holds its read
+    // lock for longer than a stretch of the table takes: the order values and keys of the
+    // records, a stretch of the table at a time, into a table of the connection's own
+    // (that no other connection waits for); the first screen from the best few of them;
+    // their whole order; then the rest of the rows by that order, a page at a time. The
+    // count is the keys', with the first rows. A record deleted meanwhile is left out;
+    // one changed shows as it is now, where it stood.
+    void readSorted()
     {
-        const int rows = m_q.Prikaz.Limit ? *m_q.Prikaz.Limit : m_want;
-        const int got = readPage(std::nullopt, rows, true);
+        m_db.Execute(QStringLiteral("create temp table if not exists oskal_poradi (hodnota, klic)"));
+        m_db.Execute(QStringLiteral("create temp table if not exists oskal_pozice (klic)"));
+        m_db.Execute(QStringLiteral("delete from temp.oskal_poradi"));
+        m_db.Execute(QStringLiteral("delete from temp.oskal_pozice"));
+        int total = 0;
+        PrikazPrehledu usek = m_q.Prikaz;
+        usek.Pole = m_q.Prikaz.Poradi + QStringLiteral(", Inter");
+        usek.Poradi = QStringLiteral("Inter");
+        usek.Limit.reset();
+        usek.Od = PrikazPrehledu::Zacatek{QString(), std::numeric_limits<qint64>::min(), false};
+        do {
+            if (stopped())
+                return;
+            // The stretch ends at the kUsek-th record of the table after the last one.
+            usek.DoKlice.reset();
+            auto konec = m_db.OpenRecordset(QStringLiteral("select Inter from Katalog where Inter > %1 order by Inter "
+                                                           "limit 1 offset %2")
+                                                .arg(usek.Od->Klic)
+                                                .arg(kUsek - 1),
+                                            dao::dbOpenForwardOnly);
+            if (!konec->Eof())
+                usek.DoKlice = konec->Fields(0).Value().toLong();
+            konec.reset();
+            m_db.Execute(QStringLiteral("insert into temp.oskal_poradi (hodnota, klic) ") + usek.Select());
+            total += int(m_db.RecordsAffected());
+            if (usek.DoKlice)
+                usek.Od->Klic = *usek.DoKlice;
+        } while (usek.DoKlice);
         if (stopped())
             return;
-        if (got < rows || m_q.Prikaz.Limit) {
+        if (!m_counted) {
+            m_batch.total = total;
+            m_counted = true;
+        }
+        // Sorted as the column sorts its own values.
+        const QString order = QStringLiteral("order by hodnota collate %1, klic")
+                                  .arg(m_db.Collation(QStringLiteral("Katalog"), m_q.Prikaz.Poradi));
+        // The first screen from the engine's sort of the best few, while the rest waits;
+        // each sort a statement on the connection's own table alone, that holds no lock
+        // of the catalog's.
+        const QString page = QStringLiteral("select %1, oskal_pozice.rowid from temp.oskal_pozice cross join Katalog "
+                                            "on Katalog.Inter = oskal_pozice.klic where oskal_pozice.rowid > %2 "
+                                            "order by oskal_pozice.rowid limit %3")
+                                 .arg(m_q.Prikaz.Pole);
+        const int first = m_want;
+        m_db.Execute(QStringLiteral("insert into temp.oskal_pozice (klic) select klic from temp.oskal_poradi %1 limit %2")
+                         .arg(order)
+                         .arg(first));
+        readRows(page.arg(0).arg(first));
+        if (stopped())
+            return;
+        if (total <= first) {
             send(true);
             return;
         }
-        if (!m_batch.rows.isEmpty())
+        send(false);
+        m_db.Execute(QStringLiteral("delete from temp.oskal_pozice"));
+        m_db.Execute(QStringLiteral("insert into temp.oskal_pozice (klic) select klic from temp.oskal_poradi ") + order);
+        m_db.Execute(QStringLiteral("delete from temp.oskal_poradi"));
+        qint64 at = first;  // the last position read
+        while (true) {
+            const int room = m_want;
+            const int got = readRows(page.arg(at).arg(room), &at);
+            if (stopped())
+                return;
+            if (got < room)
+                break;
             send(false);
-        readOn(std::nullopt);
-        if (stopped())
-            return;
+        }
         send(true);
+    }
+
+    // The rows of one statement into the batch: how many. `at` takes the position, the
+    // statement's last column, of the last.
+    int readRows(const QString &sql, qint64 *at = nullptr)
+    {
+        int got = 0;
+        auto rs = m_db.OpenRecordset(sql, dao::dbOpenForwardOnly);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            take(*rs, false);
+            if (at)
+                *at = m_rows.hodnota(rs->FieldCount() - 1).integer;
+            ++got;
+        }
+        return got;
     }
 
     // Page by page: each page goes on from the last row of the one before.

@@ -27,12 +27,14 @@ class Workspace;
 // there. Starting a read, or cancelling, drops the read under way: none of its batches
 // is told afterwards.
 //
-// Where an index serves the order (IndexPrehleduSql; data/overviewindex.h says where it
-// is made), the records are read a page at a time, each page a statement of its own that
-// ends before the next begins: the catalog's read lock is held for one page only, and the
-// program's own writes and other workstations' are never kept waiting for the whole read.
-// Without the index the first screen comes from the engine's sort of the best few and
-// the rest from one statement; the reader never makes an index.
+// No statement holds the catalog's read lock for longer than a page takes, so that the
+// program's own writes and other workstations' never wait for the whole read. Where an
+// index serves the order (IndexPrehleduSql; data/overviewindex.h says where it is made),
+// the records are read a page at a time along it, each page a statement of its own.
+// Without it (or under a condition the engine serves by another index), the order values
+// and keys are gathered a stretch of the table at a time into a table of the reader's
+// own connection and sorted there, and the rows are read by that order, a page at a
+// time; the reader never makes an index. Under a limit, its rows are one statement.
 class OverviewReader : public QObject
 {
     Q_OBJECT
@@ -44,7 +46,9 @@ public:
         int prvniDavka = 100;       // rows of the first batch: the first screen
         int davka = 4000;           // rows of each further batch, and of each page
         // Without a limit too, the count of the records (counted), once the first rows
-        // are told: a window tells how many are coming while they come.
+        // are told: a window tells how many are coming while they come. Not under a
+        // condition read along the index: that count would weigh the condition on every
+        // record a second time, and the rows, once in, are the count.
         bool spocitej = false;
         // Only the count of the records (counted, then finished), no row: the count again
         // after records were added or deleted while it was being made.

@@ -350,6 +350,17 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString &sql, int type)
     return std::unique_ptr<Recordset>(new Recordset(this, stmt, 0, QString(), type == dbOpenForwardOnly));
 }
 
+QString Database::Collation(const QString &table, const QString &column)
+{
+    sqlite3 *db = handle();
+    const char *collation = nullptr;
+    const int rc = sqlite3_table_column_metadata(db, "main", table.toUtf8().constData(), column.toUtf8().constData(),
+                                                 nullptr, &collation, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        raiseEngine(db, rc, kDatabase);
+    return QString::fromUtf8(collation ? collation : "BINARY");
+}
+
 QStringList Database::QueryPlan(const QString &sql)
 {
     sqlite3 *db = handle();

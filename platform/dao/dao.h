@@ -161,6 +161,9 @@ public:
     // How the engine means to run a select: the steps of its plan, as SQLite words them
     // ("SEARCH Katalog USING INDEX ...", "USE TEMP B-TREE FOR ORDER BY").
     QStringList QueryPlan(const QString &sql);
+    // The collating sequence a column of a table sorts its texts by ("BINARY" where it
+    // declares none), for a sort elsewhere that must come out as the column's own.
+    QString Collation(const QString &table, const QString &column);
     // From now on a statement under way, or a wait for another connection's lock, ends
     // with an error as soon as `stop` answers true (asked often, from the thread that runs
     // the statement): a reader in a thread of its own gives up at once when told to. An

@@ -32,6 +32,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <chrono>
+#include <thread>
+
 using namespace testsupport;
 
 namespace {
@@ -132,6 +135,15 @@ QAction *sectionItem(const std::vector<QAction *> &items, int sekce)
         if (item->data().toString() == QString::number(sekce))
             return item;
     return nullptr;
+}
+
+// The user types over the edit window's title.
+void typeTitle(frmEditace &w, const QString &text)
+{
+    QLineEdit *line = w.cmb[2]->lineEdit();
+    QTest::mouseClick(line, Qt::LeftButton);
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(line, text);
 }
 
 bool isQuestion(const msgbox::Shown &box)
@@ -335,10 +347,7 @@ private Q_SLOTS:
         bool ran = false;
         QObject scope;
         whenShown<frmEditace>(&scope, [&](frmEditace &w) {
-            QLineEdit *line = w.cmb[2]->lineEdit();
-            QTest::mouseClick(line, Qt::LeftButton);
-            QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(line, QStringLiteral("Novy titul"));
+            typeTitle(w, QStringLiteral("Novy titul"));
             lock = std::make_unique<CatalogLock>(catalog());
             QTest::mouseClick(w.cmdOK, Qt::LeftButton);
             QVERIFY(w.isVisible());
@@ -356,6 +365,46 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(ran, 10000);
         QTRY_VERIFY(!frmEditace::Loaded());
         QCOMPARE(title(12), QStringLiteral("Novy titul"));
+    }
+
+    // The program's own overview, reading a large section without the index of its order
+    // and with the record limit off, never keeps the edit window's save waiting: the
+    // window takes the rows slower than they come (here not at all for a while), and the
+    // read holds the catalog only for the page under way, never for the whole read.
+    void editSavedWhileTheOverviewReadsWithoutItsIndex()
+    {
+        Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) "
+                                   "with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                                   "select 100000 + i, 'Z ' || i, 1 from n"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from sqlite_master where name like 'Katalog_Prehled%'")).toLong(), 0);
+        UlozInfo(QStringLiteral("chkAllRecords"), QStringLiteral("false"));
+        frmMain &main = frmMain::Form();
+        openViewsOnRecord12();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(overviewSettled());
+        ScriptedBoxes boxes;
+        bool ran = false;
+        QObject scope;
+        whenShown<frmEditace>(&scope, [&](frmEditace &w) {
+            typeTitle(w, QStringLiteral("Novy titul"));
+            // The overview loads the section anew; its first rows are in, the rest come.
+            frmPrehled::Form().NactiData();
+            QVERIFY(overviewAnswered());
+            QVERIFY(frmPrehled::Form().Nacita());
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            QVERIFY2(boxes.shown().empty(), boxes.shown().empty() ? "" : qPrintable(boxes.shown()[0].text));
+            QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+            ran = true;
+        });
+        chooseFromMenu(main.mnuKatalog, nullptr, main.mnuUpdate);
+        QTRY_VERIFY_WITH_TIMEOUT(ran, 10000);
+        QTRY_VERIFY(!frmEditace::Loaded());
+        QCOMPARE(title(12), QStringLiteral("Novy titul"));
+        QVERIFY(overviewSettled());
+        QCOMPARE(overviewGrid(frmPrehled::Form())->LiveRows(), int(scalar(QStringLiteral("select count(*) from Katalog where Sekce = 1")).toLong()));
     }
 
     // "Vybrat" on a locked catalog says that the catalog is busy, not that the condition

@@ -265,20 +265,40 @@ private Q_SLOTS:
     }
 
     // Between pages no lock is held: another connection that waits not at all writes
-    // while the read has not ended (the reader waits for the window to take its rows).
+    // while the read has not ended (the reader waits for the window to take its rows),
+    // whether or not an index serves the order, and under a condition the engine serves
+    // by another index and sorts for.
+    void othersWriteWhileItReads_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("along the index") << "Pol1C" << QString();
+        QTest::newRow("without the index") << QString() << QString();
+        QTest::newRow("without the index, a condition") << QString() << "Pol3D is not null";
+        QTest::newRow("a condition another index serves") << "Pol2N" << "Pol2N > 5";
+    }
     void othersWriteWhileItReads()
     {
-        m_db->Execute(IndexPrehleduSql(QStringLiteral("Pol1C")));
+        QFETCH(QString, index);
+        QFETCH(QString, condition);
+        if (!index.isEmpty())
+            m_db->Execute(IndexPrehleduSql(index));
+        const OverviewReader::Request req = request(QStringLiteral("Pol1C"), condition, std::nullopt);
+        if (index == QLatin1String("Pol2N"))
+            QVERIFY(m_db->QueryPlan(req.dotaz.Prikaz.Select()).join(QLatin1Char(' ')).contains(QLatin1String("TEMP B-TREE")));
         OverviewReader reader;
         Result r;
         connectTo(reader, r);
-        reader.start(request(QStringLiteral("Pol1C"), QString(), std::nullopt));
+        reader.start(req);
         // No event runs here: the reader fills what it may hand over, and stops.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         QVERIFY(writesAtOnce());
         QVERIFY(!r.finished);
         QVERIFY(waitFor(r));
-        QCOMPARE(r.rows.size(), 600);
+        QVERIFY(r.rows.size() > 300);
+        DotazPrehledu byKey = req.dotaz;  // ties in the order of their key, as the reader reads them
+        byKey.Prikaz.ShodaPodleKlice = true;
+        QCOMPARE(r.rows, expected(byKey, req.dotaz.PocetSloupcu));
     }
 
     // A condition the engine refuses is told, and nothing else; the next read reads.
