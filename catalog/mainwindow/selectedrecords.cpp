@@ -2,6 +2,7 @@
 // overview's selection shows, all of them when no selection is in force.
 #include "mainwindow/frmMain.h"
 
+#include "common/Hlaska.h"
 #include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/translation.h"
@@ -52,14 +53,18 @@ void cilZrusen(const QString &title)
            vbOKOnly | vbExclamation, title);
 }
 
+// A command on the selected records: the keys confirmed, and how far it is reported to.
+using Prikaz = std::function<VysledekVybranych(const QList<qint32> &, const std::function<void(qint64, qint64)> &)>;
+
 // Asks the question with the count of the selected records and, on Yes, runs the command
-// on the records counted. Where the selection meanwhile holds a record the count did not
+// on the records counted. A command that takes more than a step shows the wait window
+// with how far it is, the window painted meanwhile, from its first report on. Where the selection meanwhile holds a record the count did not
 // (another workstation added it or edited it into the selection), the command writes
 // nothing: the user is told and asked again with the new count. The count is the
 // statement's, not the grid's rows (the overview may list fewer under its record limit).
 // Whether the command ran.
 bool potvrdAProved(const Vybrane &v, const QString &title, int style, const std::function<QString(qint32)> &question,
-                   const std::function<VysledekVybranych(const QList<qint32> &)> &command)
+                   const Prikaz &command)
 {
     QString told;
     for (;;) {
@@ -75,7 +80,15 @@ bool potvrdAProved(const Vybrane &v, const QString &title, int style, const std:
         VysledekVybranych result;
         try {
             const WaitCursor wait;
-            result = command(keys);
+            std::optional<Busy> busy;
+            std::function<void(qint64, qint64)> shown;
+            result = command(keys, [&](qint64 done, qint64 count) {
+                if (!busy) {
+                    busy.emplace(title + QStringLiteral("..."));
+                    shown = busy->Part(0, 1);
+                }
+                shown(done, count);
+            });
         } catch (const VbError &e) {
             ZobrazSelhani(e, title);
             return false;
@@ -132,7 +145,9 @@ void frmMain::mnuDeleteAll_Click()
                + PrelozText(QStringLiteral("219,Počet záznamů ")) + QString::number(count);
     };
     if (!potvrdAProved(*v, title, vbYesNo | vbExclamation, question,
-                       [&v](const QList<qint32> &keys) { return SmazVybrane(*Ws, *Db, v->sekce, v->podminka, keys); }))
+                       [&v](const QList<qint32> &keys, const std::function<void(qint64, qint64)> &progress) {
+                           return SmazVybrane(*Ws, *Db, v->sekce, v->podminka, keys, progress);
+                       }))
         return;
     Prehled().OznamZmenu(AktualniPrehled::Zmena::Smazan, 0);
     zrusVyber();
@@ -179,9 +194,10 @@ void frmMain::mnuSekceM_Click(int Index)
                + PrelozText(QStringLiteral("219,Počet záznamů ")) + QString::number(count) + QStringLiteral("\r\n\r\n")
                + PrelozText(QStringLiteral("230,Pozor! Pokud má sekce do níž přesunujete záznamy jinou definici, mohou být některá data ztracena."));
     };
-    if (!potvrdAProved(*v, title, vbYesNo | vbInformation, question, [&v, target, &stored](const QList<qint32> &keys) {
-            return PresunVybrane(*Ws, *Db, v->sekce, target, *stored, v->podminka, keys);
-        }))
+    if (!potvrdAProved(*v, title, vbYesNo | vbInformation, question,
+                       [&v, target, &stored](const QList<qint32> &keys, const std::function<void(qint64, qint64)> &progress) {
+                           return PresunVybrane(*Ws, *Db, v->sekce, target, *stored, v->podminka, keys, progress);
+                       }))
         return;
     Prehled().OznamZmenu(AktualniPrehled::Zmena::Presunut, 0);
     zrusVyber();
