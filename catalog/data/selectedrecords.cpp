@@ -63,8 +63,11 @@ void poKrocich(dao::Database &db, const QString &table, const QString &column, c
         auto rs = db.OpenRecordset(QStringLiteral("select min(") + column + QStringLiteral("), max(") + column
                                        + QStringLiteral(")") + from,
                                    dao::dbOpenForwardOnly);
-        first = rs->Fields(0).Value().toLong();
-        last = rs->Fields(1).Value().toLong();
+        // Null for an empty table: one step then, with nothing to report.
+        if (!rs->Fields(0).Value().IsNull()) {
+            first = rs->Fields(0).Value().toLong();
+            last = rs->Fields(1).Value().toLong();
+        }
     }
     std::optional<qint64> od;
     for (;;) {
@@ -147,12 +150,18 @@ QString KliceVybranychSql(qint32 sekce, const QString &podminka, const QString &
     return QStringLiteral("select inter from katalog where ") + filtr(sekce, podminka, klice);
 }
 
-QList<qint32> KliceVybranych(dao::Database &db, qint32 sekce, const QString &podminka)
+QList<qint32> KliceVybranych(dao::Database &db, qint32 sekce, const QString &podminka, const dao::Progress &progress)
 {
     QList<qint32> keys;
-    auto rs = db.OpenRecordset(KliceVybranychSql(sekce, podminka), dao::dbOpenForwardOnly);
-    for (; !rs->Eof(); rs->MoveNext())
-        keys << rs->Fields(0).Value().toLong();
+    poKrocich(
+        db, QStringLiteral("katalog"), QStringLiteral("Inter"),
+        [&](const QString &part) {
+            auto rs = db.OpenRecordset(KliceVybranychSql(sekce, podminka, part), dao::dbOpenForwardOnly);
+            for (; !rs->Eof(); rs->MoveNext())
+                keys << rs->Fields(0).Value().toLong();
+            return true;
+        },
+        progress);
     return keys;
 }
 

@@ -35,10 +35,12 @@ struct VysledekVybranych {
     long pocet = 0;
 };
 
-// The keys of the selected records, which the question counts. The statements take, with
+// The keys of the selected records, which the question counts, in the order of the keys,
+// read a part at a time as the commands go (see above). The statements take, with
 // `klice` (a bound on Inter), the selected records of that part of the keys alone.
 QString KliceVybranychSql(qint32 sekce, const QString &podminka, const QString &klice = {});
-QList<qint32> KliceVybranych(dao::Database &db, qint32 sekce, const QString &podminka);
+QList<qint32> KliceVybranych(dao::Database &db, qint32 sekce, const QString &podminka,
+                             const std::function<void(qint64 done, qint64 count)> &progress = {});
 // The records, then every attachment row whose record is gone (in any section, those
 // orphaned earlier too).
 QStringList SmazaniVybranychSql(qint32 sekce, const QString &podminka, const QString &klice = {});

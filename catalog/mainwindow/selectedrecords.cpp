@@ -53,12 +53,38 @@ void cilZrusen(const QString &title)
            vbOKOnly | vbExclamation, title);
 }
 
+using Prubeh = std::function<void(qint64 done, qint64 count)>;
+
 // A command on the selected records: the keys confirmed, and how far it is reported to.
-using Prikaz = std::function<VysledekVybranych(const QList<qint32> &, const std::function<void(qint64, qint64)> &)>;
+using Prikaz = std::function<VysledekVybranych(const QList<qint32> &, const Prubeh &)>;
+
+// The hourglass, and the wait window from a task's first report of how far it is on: a
+// task done in one step shows no window.
+class Cekani
+{
+public:
+    explicit Cekani(const QString &text) : m_text(text) {}
+    Prubeh prubeh()
+    {
+        return [this](qint64 done, qint64 count) {
+            if (!m_busy) {
+                m_busy.emplace(m_text);
+                m_part = m_busy->Part(0, 1);
+            }
+            m_part(done, count);
+        };
+    }
+
+private:
+    WaitCursor m_cursor;
+    QString m_text;
+    std::optional<Busy> m_busy;
+    Prubeh m_part;
+};
 
 // Asks the question with the count of the selected records and, on Yes, runs the command
-// on the records counted. A command that takes more than a step shows the wait window
-// with how far it is, the window painted meanwhile, from its first report on. Where the selection meanwhile holds a record the count did not
+// on the records counted. The count and the command, where they take more than a step,
+// show the wait window with how far they are, the window painted meanwhile. Where the selection meanwhile holds a record the count did not
 // (another workstation added it or edited it into the selection), the command writes
 // nothing: the user is told and asked again with the new count. The count is the
 // statement's, not the grid's rows (the overview may list fewer under its record limit).
@@ -70,7 +96,8 @@ bool potvrdAProved(const Vybrane &v, const QString &title, int style, const std:
     for (;;) {
         QList<qint32> keys;
         try {
-            keys = KliceVybranych(*Db, v.sekce, v.podminka);
+            Cekani counting(title + QStringLiteral("..."));
+            keys = KliceVybranych(*Db, v.sekce, v.podminka, counting.prubeh());
         } catch (const VbError &e) {
             ZobrazSelhani(e, title);
             return false;
@@ -79,16 +106,8 @@ bool potvrdAProved(const Vybrane &v, const QString &title, int style, const std:
             return false;
         VysledekVybranych result;
         try {
-            const WaitCursor wait;
-            std::optional<Busy> busy;
-            std::function<void(qint64, qint64)> shown;
-            result = command(keys, [&](qint64 done, qint64 count) {
-                if (!busy) {
-                    busy.emplace(title + QStringLiteral("..."));
-                    shown = busy->Part(0, 1);
-                }
-                shown(done, count);
-            });
+            Cekani running(title + QStringLiteral("..."));
+            result = command(keys, running.prubeh());
         } catch (const VbError &e) {
             ZobrazSelhani(e, title);
             return false;
@@ -145,7 +164,7 @@ void frmMain::mnuDeleteAll_Click()
                + PrelozText(QStringLiteral("219,Počet záznamů ")) + QString::number(count);
     };
     if (!potvrdAProved(*v, title, vbYesNo | vbExclamation, question,
-                       [&v](const QList<qint32> &keys, const std::function<void(qint64, qint64)> &progress) {
+                       [&v](const QList<qint32> &keys, const Prubeh &progress) {
                            return SmazVybrane(*Ws, *Db, v->sekce, v->podminka, keys, progress);
                        }))
         return;
@@ -195,7 +214,7 @@ void frmMain::mnuSekceM_Click(int Index)
                + PrelozText(QStringLiteral("230,Pozor! Pokud má sekce do níž přesunujete záznamy jinou definici, mohou být některá data ztracena."));
     };
     if (!potvrdAProved(*v, title, vbYesNo | vbInformation, question,
-                       [&v, target, &stored](const QList<qint32> &keys, const std::function<void(qint64, qint64)> &progress) {
+                       [&v, target, &stored](const QList<qint32> &keys, const Prubeh &progress) {
                            return PresunVybrane(*Ws, *Db, v->sekce, target, *stored, v->podminka, keys, progress);
                        }))
         return;

@@ -70,15 +70,19 @@ private:
     QTimer m_timer;
 };
 
-// The percentages painted after `text` in the wait window, in turn.
-QList<int> percents(const QStringList &painted, const QString &text)
+// The percentages painted after `text` in the wait windows, in turn, a list a window
+// (each begins with the text alone).
+QList<QList<int>> percents(const QStringList &painted, const QString &text)
 {
-    const QRegularExpression shown(QStringLiteral("^") + QRegularExpression::escape(text) + QStringLiteral("\\.\\.\\. (\\d+) %$"));
-    QList<int> found;
+    const QString start = text + QStringLiteral("...");
+    const QRegularExpression shown(QStringLiteral("^") + QRegularExpression::escape(start) + QStringLiteral(" (\\d+) %$"));
+    QList<QList<int>> windows;
     for (const QString &line : painted)
-        if (const QRegularExpressionMatch m = shown.match(line); m.hasMatch())
-            found << m.captured(1).toInt();
-    return found;
+        if (line == start)
+            windows.append(QList<int>());
+        else if (const QRegularExpressionMatch m = shown.match(line); m.hasMatch() && !windows.isEmpty())
+            windows.back() << m.captured(1).toInt();
+    return windows;
 }
 
 }  // namespace
@@ -563,12 +567,16 @@ private Q_SLOTS:
         else
             choose(main, main.mnuDeleteAll);
         QVERIFY(answers.shown[0].text.contains(QStringLiteral("Počet záznamů 10000")));
-        const QList<int> shown = percents(painted.texts, move ? moveTitle : deleteTitle);
+        // A window while the question's count is read, another while the command runs.
+        const QList<QList<int>> windows = percents(painted.texts, move ? moveTitle : deleteTitle);
         const QString texts = painted.texts.join(QStringLiteral(" | "));
-        QVERIFY2(shown.size() >= 3, qPrintable(texts));
-        QVERIFY2(std::is_sorted(shown.begin(), shown.end()), qPrintable(texts));
-        QVERIFY2(shown.front() < 50, qPrintable(texts));
-        QVERIFY(timer.fired >= 2);
+        QVERIFY2(windows.size() >= 2, qPrintable(texts));
+        for (const QList<int> &shown : windows) {
+            QVERIFY2(shown.size() >= 3, qPrintable(texts));
+            QVERIFY2(std::is_sorted(shown.begin(), shown.end()), qPrintable(texts));
+            QVERIFY2(shown.front() < 50, qPrintable(texts));
+        }
+        QVERIFY(timer.fired >= 4);
         QCOMPARE(answers.shown.size(), size_t(failing || !meanwhile.isEmpty() ? 2 : 1));
         QCOMPARE(census(), after);
         QCOMPARE(count(QStringLiteral("Inter<1000")), 8);
