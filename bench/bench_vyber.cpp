@@ -15,7 +15,6 @@
 #include "data/selectedrecords.h"
 #include "data/selectioncondition.h"
 #include "gencatalog.h"
-#include "jetsql.h"
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
 #include "msgbox.h"
@@ -33,7 +32,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sqlite3.h>
 #include <string_view>
 #include <vector>
 
@@ -48,30 +46,6 @@ constexpr size_t kNazev = 1, kRok = 5, kNakup = 8, kTisic = 11, kDva = 12;
 {
     std::fprintf(stderr, "bench_vyber: %s\n", qPrintable(what));
     std::exit(1);
-}
-
-// ---- the raw API (benchraw.h) with the delete in one transaction
-
-void rawExec(sqlite3 *db, const QString &sql)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, jet::rewrite(sql).sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK)
-        fail(QString::fromUtf8(message));
-}
-
-// The delete's statements in one transaction on the raw API.
-double rawDelete(const QString &path, const QStringList &statements)
-{
-    sqlite3 *db = benchraw::open(path, SQLITE_OPEN_READWRITE);
-    QElapsedTimer t;
-    t.start();
-    rawExec(db, QStringLiteral("begin"));
-    for (const QString &sql : statements)
-        rawExec(db, sql);
-    rawExec(db, QStringLiteral("commit"));
-    const double ms = msSince(t);
-    sqlite3_close(db);
-    return ms;
 }
 
 QString fresh(const QString &pristine, const QString &work)
@@ -269,7 +243,7 @@ int main(int argc, char **argv)
         return ws.OpenDatabase(work)->OpenRecordset(QStringLiteral("select count(*) from Obrazky"))->Fields(0).Value().toLong();
     }();
     for (int run = 0; run < kRuns; ++run)
-        rawTransaction.push_back(rawDelete(fresh(pristine, work), SmazaniVybranychSql(1, byHalf.Podminka)));
+        rawTransaction.push_back(benchraw::transactionMs(fresh(pristine, work), SmazaniVybranychSql(1, byHalf.Podminka)));
     // The whole command from the menu: the count, the question, the transaction and the
     // overview refilled with the rest of the section.
     for (int run = 0; run < kRuns; ++run) {

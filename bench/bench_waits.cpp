@@ -15,10 +15,16 @@
 //   detail's size and whole;
 // - a switch from the section to a small one and back, through the main window's section
 //   menu, until the overview holds every record of the section switched to;
+// - half the section's records deleted with their attachment rows (one a record) through
+//   the main window's "Smazat všechny vybrané záznamy", the question answered Yes, until
+//   the overview holds the rest; the command until its handler returns (the count, the
+//   question and the delete) beside the bare statements deleting the same rows in one
+//   transaction on a copy of the catalog made just before (once: the delete is for good,
+//   so it comes last);
 // each beside the event loop's own longest wait while it idles for as long (the floor of
 // any wait on this machine), in the same run, at each size asked for.
-// bench_waits [--records N[,N...]] [--only lists,selection,sort,preview,detail,switch]; one
-// figure a line, "name_N: value unit".
+// bench_waits [--records N[,N...]] [--only lists,selection,sort,preview,detail,switch,delete];
+// one figure a line, "name_N: value unit".
 #include "VarnexEditUni.h"
 #include "benchboxes.h"
 #include "benchraw.h"
@@ -27,6 +33,7 @@
 #include "common/mainframe.h"
 #include "data/currentoverview.h"
 #include "data/infosettings.h"
+#include "data/selectedrecords.h"
 #include "data/sections.h"
 #include "data/selectioncondition.h"
 #include "gencatalog.h"
@@ -496,6 +503,41 @@ void detailAndViewer(const QString &photo, qint64 idle)
     figure("idle_longest_wait", double(idle), "ms");
 }
 
+void deleteSelected(const QString &path, const QString &folder, qint64 idle)
+{
+    Db->Execute(QStringLiteral("delete from Obrazky"));
+    Db->Execute(QStringLiteral("insert into Obrazky (Inter, Poradi, Soubor) select Inter, 1, 'p.jpg' from Katalog"));
+    // Every other record: the 1,000-value field's values end in the key's digits.
+    const QString condition = QStringLiteral("Katalog.Pol11C like '*[02468]'");
+    Prehled().NastavPodminku(condition, QStringLiteral("Pol11C=*[02468]"));
+    waitForOverview();
+    const QString bare = folder + QStringLiteral("/bare.mdb");
+    dao::CopyDatabase(path, bare);
+    const qsizetype selected = KliceVybranych(*Db, 1, condition).size();
+
+    endOnUnexpectedBoxes("bench_waits").expect(vbYes);
+    double command = 0;
+    const qint64 wait = longestWait(
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            frmMain::Form().mnuDeleteAll_Click();
+            command = msSince(t);
+        },
+        [] { return !frmPrehled::Loaded()->Nacita(); });
+    const qint64 left = KliceVybranych(*Db, 1, QString()).size();
+    if (left != g_records - selected || selected < g_records / 3)
+        fail(QStringLiteral("%1 records of %2 left after deleting %3").arg(left).arg(g_records).arg(selected));
+    const double bareMs = benchraw::transactionMs(bare, SmazaniVybranychSql(1, condition));
+    QFile::remove(bare);
+    std::printf("delete_selected_records_%d: %lld\n", g_records, qint64(selected));
+    figure("delete_selected_longest_wait", double(wait), "ms");
+    figure("delete_selected_command", command, "ms");
+    figure("bare_delete_selected", bareMs, "ms");
+    figure("delete_selected_ratio", command / bareMs, "x");
+    figure("idle_longest_wait", double(idle), "ms");
+}
+
 void measure(int records)
 {
     g_records = records;
@@ -539,6 +581,8 @@ void measure(int records)
         detailAndViewer(photo, idle);
     if (wanted("switch"))
         sectionSwitch(idle);
+    if (wanted("delete"))
+        deleteSelected(path, dir.path(), idle);
 
     frmPrehled::Unload();
     frmMain::Unload();

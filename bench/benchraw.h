@@ -90,4 +90,28 @@ inline double queryMs(const QString &path, const QString &sql, int *rows)
     return ms;
 }
 
+inline void exec(sqlite3 *db, const QString &sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, jet::rewrite(sql).sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "bare API: %s\n", message);
+        std::exit(1);
+    }
+}
+
+// The statements in one transaction on a fresh connection: the milliseconds they took.
+inline double transactionMs(const QString &path, const QStringList &statements)
+{
+    sqlite3 *db = open(path, SQLITE_OPEN_READWRITE);
+    QElapsedTimer t;
+    t.start();
+    exec(db, QStringLiteral("begin"));
+    for (const QString &sql : statements)
+        exec(db, sql);
+    exec(db, QStringLiteral("commit"));
+    const double ms = msSince(t);
+    sqlite3_close(db);
+    return ms;
+}
+
 }  // namespace benchraw

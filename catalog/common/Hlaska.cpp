@@ -65,3 +65,21 @@ std::function<void(double)> OknoPrubehu::prubeh()
         return {};
     return [this](double part) { m_window->Prubeh(m_text, part); };
 }
+
+Busy::Busy(const QString &text) : m_text(text)
+{
+    m_window.Zprava(text);
+    m_window.Ukaz();
+}
+
+std::function<void(qint64, qint64)> Busy::Part(double from, double to)
+{
+    return [this, from, to](qint64 done, qint64 count) {
+        const int percent = ProcentaPrubehu(from + (to - from) * (count > 0 ? double(done) / double(count) : 1.0), false);
+        if (percent != m_percent) {
+            m_percent = percent;
+            m_window.Zprava(m_text + QStringLiteral(" %1 %").arg(percent));
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include <QWidget>  // before the wait cursor, which takes QCursor from it
+
+#include "waitcursor.h"
 
 #include <functional>
 #include <memory>
@@ -44,4 +46,26 @@ public:
 private:
     QString m_text;
     std::unique_ptr<Hlaska> m_window;
+};
+
+// The wait window and the hourglass for as long as a long command the user started runs,
+// from its start: the window tells how far the command is from its progress reports.
+class Busy
+{
+public:
+    explicit Busy(const QString &text);
+    Busy(const Busy &) = delete;
+    Busy &operator=(const Busy &) = delete;
+
+    // How far the part of the command from `from` to `to` (fractions of the whole) has
+    // come: the percentage after the text. The window is painted anew and answers
+    // meanwhile, timers run; what the user types or clicks (closing a window too) waits
+    // for the end.
+    std::function<void(qint64 done, qint64 count)> Part(double from, double to);
+
+private:
+    WaitCursor m_cursor;
+    Hlaska m_window;
+    QString m_text;
+    int m_percent = -1;
 };

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Variant;
 
 namespace dao { class Database; class Workspace; }
@@ -17,6 +19,10 @@ namespace dao { class Database; class Workspace; }
 // writes nothing when the selection holds a record beyond them now (another workstation
 // added it, or edited it so that it matches). A confirmed record gone meanwhile (deleted,
 // moved away, or edited out of the selection) is no hindrance: the command takes the rest.
+//
+// A command goes through the section a part at a time, in its one transaction, and tells
+// `progress` (done of count) between the parts: a caller on the window's thread keeps
+// the window painted there.
 
 // What a command did: the records it deleted or moved, or why it wrote nothing.
 struct VysledekVybranych {
@@ -29,17 +35,21 @@ struct VysledekVybranych {
     long pocet = 0;
 };
 
-// The keys of the selected records, which the question counts.
-QString KliceVybranychSql(qint32 sekce, const QString &podminka);
-QList<qint32> KliceVybranych(dao::Database &db, qint32 sekce, const QString &podminka);
+// The keys of the selected records, which the question counts, in the order of the keys,
+// read a part at a time as the commands go (see above). The statements take, with
+// `klice` (a bound on Inter), the selected records of that part of the keys alone.
+QString KliceVybranychSql(qint32 sekce, const QString &podminka, const QString &klice = {});
+QList<qint32> KliceVybranych(dao::Database &db, qint32 sekce, const QString &podminka,
+                             const std::function<void(qint64 done, qint64 count)> &progress = {});
 // The records, then every attachment row whose record is gone (in any section, those
 // orphaned earlier too).
-QStringList SmazaniVybranychSql(qint32 sekce, const QString &podminka);
+QStringList SmazaniVybranychSql(qint32 sekce, const QString &podminka, const QString &klice = {});
 // The records into section `cil`; their attachments follow them by their key.
-QString PresunVybranychSql(qint32 sekce, qint32 cil, const QString &podminka);
+QString PresunVybranychSql(qint32 sekce, qint32 cil, const QString &podminka, const QString &klice = {});
 
 VysledekVybranych SmazVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, const QString &podminka,
-                              const QList<qint32> &potvrzene);
+                              const QList<qint32> &potvrzene,
+                              const std::function<void(qint64 done, qint64 count)> &progress = {});
 // One record of the overview and its attachment rows; the files stay in the folder.
 QStringList SmazaniZaznamuSql(qint32 inter);
 // Deletes the records `inter` so, all in one transaction: either all of them go or, on a
@@ -49,4 +59,5 @@ long SmazZaznamy(dao::Workspace &ws, dao::Database &db, const QList<qint32> &int
 // it; nothing moves when it is gone (a record of no section no menu reaches) or no longer
 // bears that name (deleted and made again, or renamed: not what the user confirmed).
 VysledekVybranych PresunVybrane(dao::Workspace &ws, dao::Database &db, qint32 sekce, qint32 cil, const Variant &nazevCile,
-                                const QString &podminka, const QList<qint32> &potvrzene);
+                                const QString &podminka, const QList<qint32> &potvrzene,
+                                const std::function<void(qint64 done, qint64 count)> &progress = {});

@@ -4,7 +4,6 @@
 #include "common/Hlaska.h"
 #include "common/errorreport.h"
 #include "common/globals.h"
-#include "common/progressbar.h"
 #include "data/currentoverview.h"
 #include "common/translation.h"
 #include "common/utility.h"
@@ -12,9 +11,7 @@
 #include "mainwindow/views.h"
 #include "msgbox.h"
 #include "vberror.h"
-#include "waitcursor.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <optional>
@@ -27,40 +24,6 @@ QString backupFolder()
 {
     return AppPath + QStringLiteral("zaloha/");
 }
-
-// The wait window and the hourglass for as long as a command copies files.
-class Busy
-{
-public:
-    explicit Busy(const QString &text) : m_text(text)
-    {
-        m_window.Zprava(text);
-        m_window.show();
-        QCoreApplication::processEvents();
-    }
-
-    // How far the part of the command from `from` to `to` (fractions of the whole) has
-    // come: the percentage after the text. The window is painted anew and answers
-    // meanwhile; what the user types or clicks waits for the end.
-    dao::Progress Part(double from, double to)
-    {
-        return [this, from, to](qint64 done, qint64 count) {
-            const int percent =
-                ProcentaPrubehu(from + (to - from) * (count > 0 ? double(done) / double(count) : 1.0), false);
-            if (percent != m_percent) {
-                m_percent = percent;
-                m_window.Zprava(m_text + QStringLiteral(" %1 %").arg(percent));
-            }
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
-    }
-
-private:
-    WaitCursor m_cursor;
-    Hlaska m_window;
-    QString m_text;
-    int m_percent = -1;
-};
 
 }  // namespace
 

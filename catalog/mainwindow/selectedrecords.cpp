@@ -2,6 +2,7 @@
 // overview's selection shows, all of them when no selection is in force.
 #include "mainwindow/frmMain.h"
 
+#include "common/Hlaska.h"
 #include "common/errorreport.h"
 #include "common/globals.h"
 #include "common/translation.h"
@@ -52,20 +53,51 @@ void cilZrusen(const QString &title)
            vbOKOnly | vbExclamation, title);
 }
 
+using Prubeh = std::function<void(qint64 done, qint64 count)>;
+
+// A command on the selected records: the keys confirmed, and how far it is reported to.
+using Prikaz = std::function<VysledekVybranych(const QList<qint32> &, const Prubeh &)>;
+
+// The hourglass, and the wait window from a task's first report of how far it is on: a
+// task done in one step shows no window.
+class Cekani
+{
+public:
+    explicit Cekani(const QString &text) : m_text(text) {}
+    Prubeh prubeh()
+    {
+        return [this](qint64 done, qint64 count) {
+            if (!m_busy) {
+                m_busy.emplace(m_text);
+                m_part = m_busy->Part(0, 1);
+            }
+            m_part(done, count);
+        };
+    }
+
+private:
+    WaitCursor m_cursor;
+    QString m_text;
+    std::optional<Busy> m_busy;
+    Prubeh m_part;
+};
+
 // Asks the question with the count of the selected records and, on Yes, runs the command
-// on the records counted. Where the selection meanwhile holds a record the count did not
+// on the records counted. The count and the command, where they take more than a step,
+// show the wait window with how far they are, the window painted meanwhile. Where the selection meanwhile holds a record the count did not
 // (another workstation added it or edited it into the selection), the command writes
 // nothing: the user is told and asked again with the new count. The count is the
 // statement's, not the grid's rows (the overview may list fewer under its record limit).
 // Whether the command ran.
 bool potvrdAProved(const Vybrane &v, const QString &title, int style, const std::function<QString(qint32)> &question,
-                   const std::function<VysledekVybranych(const QList<qint32> &)> &command)
+                   const Prikaz &command)
 {
     QString told;
     for (;;) {
         QList<qint32> keys;
         try {
-            keys = KliceVybranych(*Db, v.sekce, v.podminka);
+            Cekani counting(title + QStringLiteral("..."));
+            keys = KliceVybranych(*Db, v.sekce, v.podminka, counting.prubeh());
         } catch (const VbError &e) {
             ZobrazSelhani(e, title);
             return false;
@@ -74,8 +106,8 @@ bool potvrdAProved(const Vybrane &v, const QString &title, int style, const std:
             return false;
         VysledekVybranych result;
         try {
-            const WaitCursor wait;
-            result = command(keys);
+            Cekani running(title + QStringLiteral("..."));
+            result = command(keys, running.prubeh());
         } catch (const VbError &e) {
             ZobrazSelhani(e, title);
             return false;
@@ -132,7 +164,9 @@ void frmMain::mnuDeleteAll_Click()
                + PrelozText(QStringLiteral("219,Počet záznamů ")) + QString::number(count);
     };
     if (!potvrdAProved(*v, title, vbYesNo | vbExclamation, question,
-                       [&v](const QList<qint32> &keys) { return SmazVybrane(*Ws, *Db, v->sekce, v->podminka, keys); }))
+                       [&v](const QList<qint32> &keys, const Prubeh &progress) {
+                           return SmazVybrane(*Ws, *Db, v->sekce, v->podminka, keys, progress);
+                       }))
         return;
     Prehled().OznamZmenu(AktualniPrehled::Zmena::Smazan, 0);
     zrusVyber();
@@ -179,9 +213,10 @@ void frmMain::mnuSekceM_Click(int Index)
                + PrelozText(QStringLiteral("219,Počet záznamů ")) + QString::number(count) + QStringLiteral("\r\n\r\n")
                + PrelozText(QStringLiteral("230,Pozor! Pokud má sekce do níž přesunujete záznamy jinou definici, mohou být některá data ztracena."));
     };
-    if (!potvrdAProved(*v, title, vbYesNo | vbInformation, question, [&v, target, &stored](const QList<qint32> &keys) {
-            return PresunVybrane(*Ws, *Db, v->sekce, target, *stored, v->podminka, keys);
-        }))
+    if (!potvrdAProved(*v, title, vbYesNo | vbInformation, question,
+                       [&v, target, &stored](const QList<qint32> &keys, const Prubeh &progress) {
+                           return PresunVybrane(*Ws, *Db, v->sekce, target, *stored, v->podminka, keys, progress);
+                       }))
         return;
     Prehled().OznamZmenu(AktualniPrehled::Zmena::Presunut, 0);
     zrusVyber();

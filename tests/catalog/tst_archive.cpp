@@ -3,7 +3,6 @@
 #include "VarnexEditUni.h"
 #include "catalogfixture.h"
 #include "closewindows.h"
-#include "common/Hlaska.h"
 #include "common/globals.h"
 #include "data/archive.h"
 #include "data/infosettings.h"
@@ -12,6 +11,7 @@
 #include "mainwindow/views.h"
 #include "menudriver.h"
 #include "testsupport.h"
+#include "waitwindow.h"
 #include "overviewgrid.h"
 
 #include <QAction>
@@ -25,24 +25,6 @@
 using testsupport::scalar;
 
 namespace {
-
-// The texts of the wait window's line, each time it is painted, for as long as this lives.
-class PaintedTexts : public QObject
-{
-public:
-    PaintedTexts() { qApp->installEventFilter(this); }
-    ~PaintedTexts() override { qApp->removeEventFilter(this); }
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && qobject_cast<Hlaska *>(object->parent()))
-            if (const auto *label = qobject_cast<QLabel *>(object); label && (texts.isEmpty() || texts.back() != label->text()))
-                texts << label->text();
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -218,7 +200,7 @@ private Q_SLOTS:
             choose(w.mnuZaloha);
         }
         setTitle(QStringLiteral("Změněný"));
-        PaintedTexts painted;
+        testsupport::PaintedTexts painted;
         {
             testsupport::ScriptedBoxes boxes;
             boxes.expect(vbYes).expect(vbOK);

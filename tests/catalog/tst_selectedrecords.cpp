@@ -16,13 +16,18 @@
 #include "data/currentoverview.h"
 #include "overviewgrid.h"
 #include "typing.h"
+#include "waitwindow.h"
 
 #include <QApplication>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+
+#include <algorithm>
 
 using testsupport::expectBox;
 using testsupport::scalar;
@@ -43,6 +48,41 @@ QString census()
         parts << QStringLiteral("%1:%2").arg(s).arg(count(QStringLiteral("Sekce=%1").arg(s)));
     parts << QStringLiteral("obr:%1").arg(scalar(QStringLiteral("select count(*) from Obrazky")).toLong());
     return parts.join(QLatin1Char(' '));
+}
+
+// How often a timer of the test's fired while a wait window showed: the window's event
+// loop ran meanwhile.
+class TimerWhileWaiting : public QObject
+{
+public:
+    TimerWhileWaiting()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            if (std::any_of(windows.begin(), windows.end(), [](QWidget *w) { return qobject_cast<Hlaska *>(w) && w->isVisible(); }))
+                ++fired;
+        });
+        m_timer.start(1);
+    }
+    int fired = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// The percentages painted after `text` in the wait windows, in turn, a list a window
+// (each begins with the text alone).
+QList<QList<int>> percents(const QStringList &painted, const QString &text)
+{
+    const QString start = text + QStringLiteral("...");
+    const QRegularExpression shown(QStringLiteral("^") + QRegularExpression::escape(start) + QStringLiteral(" (\\d+) %$"));
+    QList<QList<int>> windows;
+    for (const QString &line : painted)
+        if (line == start)
+            windows.append(QList<int>());
+        else if (const QRegularExpressionMatch m = shown.match(line); m.hasMatch() && !windows.isEmpty())
+            windows.back() << m.captured(1).toInt();
+    return windows;
 }
 
 }  // namespace
@@ -470,6 +510,85 @@ private Q_SLOTS:
         choose(main, moveItem(main, QStringLiteral("Sekce 2")), main.mnuMoveAll);
         QCOMPARE(boxes.shown().size(), size_t(1));
         QCOMPARE(census(), QStringLiteral("1:3 2:4 3:1 obr:5"));
+    }
+
+    // Many records: the command goes through them while the wait window tells how far it
+    // is, the percentage painted rising, and the window's event loop runs meanwhile (a
+    // timer fires while the wait window shows). Its result is what one statement's would
+    // be: the selected records go with their attachment rows (the orphaned row too), or
+    // move with them kept; the rest stay. A failure on the way, and a record joining the
+    // selection at its end while the question shows, take back every part done before.
+    void manyRecords_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QString>("meanwhile");  // the other workstation's, while the question shows
+        QTest::addColumn<bool>("failing");       // a record whose delete fails, late in the section
+        QTest::addColumn<QString>("after");
+        const QString untouched = QStringLiteral("1:20005 2:2 3:1 obr:20005");
+        QTest::newRow("delete") << false << "" << false << "1:10005 2:2 3:1 obr:10004";
+        QTest::newRow("move") << true << "" << false << "1:10005 2:10002 3:1 obr:20005";
+        QTest::newRow("delete failing on the way") << false << "" << true << untouched;
+        QTest::newRow("a record joins at the end")
+            << false << "insert into Katalog (Inter, Pol1c, Sekce) values (90000, 'Mnoho', 1)" << false
+            << "1:20006 2:2 3:1 obr:20005";
+    }
+    void manyRecords()
+    {
+        QFETCH(bool, move);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, failing);
+        QFETCH(QString, after);
+        // 20,000 records more, every other one "Mnoho", each with an attachment row.
+        {
+            dao::Transaction trans(*Ws);
+            for (int key = 1000; key < 21000; ++key)
+                Db->Execute(QStringLiteral("insert into Katalog (Inter, Pol1c, Sekce) values (%1, '%2', 1)")
+                                .arg(key)
+                                .arg(key % 2 ? QStringLiteral("Jiný") : QStringLiteral("Mnoho")));
+            Db->Execute(QStringLiteral("insert into Obrazky (Inter, Poradi, Soubor) select Inter, 1, 'p.jpg' from Katalog where Inter>=1000"));
+            trans.Commit();
+        }
+        if (failing)
+            Db->Execute(QStringLiteral("create trigger Zarazka before delete on Katalog when old.Inter=18000 "
+                                       "begin select raise(abort, 'Záznam nelze smazat'); end"));
+        QCOMPARE(census(), QStringLiteral("1:20005 2:2 3:1 obr:20005"));
+        frmMain &main = open();
+        select(1, QStringLiteral("mnoho"));
+        const auto other = testsupport::openWorkstation(m_folder->file(QStringLiteral("QIRData.mdb")));
+        AnswersWithSteps answers{{vbYes, [&] {
+                                      if (!meanwhile.isEmpty())
+                                          other->db->Execute(meanwhile);
+                                  }},
+                                 {meanwhile.isEmpty() ? vbOK : vbNo, {}}};
+        testsupport::PaintedTexts painted;
+        TimerWhileWaiting timer;
+        if (move)
+            choose(main, moveItem(main, QStringLiteral("Desky")), main.mnuMoveAll);
+        else
+            choose(main, main.mnuDeleteAll);
+        QVERIFY(answers.shown[0].text.contains(QStringLiteral("Počet záznamů 10000")));
+        // A window while the question's count is read, another while the command runs.
+        const QList<QList<int>> windows = percents(painted.texts, move ? moveTitle : deleteTitle);
+        const QString texts = painted.texts.join(QStringLiteral(" | "));
+        QVERIFY2(windows.size() >= 2, qPrintable(texts));
+        for (const QList<int> &shown : windows) {
+            QVERIFY2(shown.size() >= 3, qPrintable(texts));
+            QVERIFY2(std::is_sorted(shown.begin(), shown.end()), qPrintable(texts));
+            QVERIFY2(shown.front() < 50, qPrintable(texts));
+        }
+        QVERIFY(timer.fired >= 4);
+        QCOMPARE(answers.shown.size(), size_t(failing || !meanwhile.isEmpty() ? 2 : 1));
+        QCOMPARE(census(), after);
+        QCOMPARE(count(QStringLiteral("Inter<1000")), 8);
+        if (after != QLatin1String("1:20005 2:2 3:1 obr:20005") && meanwhile.isEmpty()) {
+            QCOMPARE(count(QStringLiteral("Pol1c='Mnoho' and Sekce=1")), 0);
+            QCOMPARE(count(QStringLiteral("Pol1c='Jiný' and Sekce=1")), 10000);
+            QCOMPARE(scalar(QStringLiteral("select count(*) from Obrazky where Inter in (select Inter from Katalog)")).toLong(),
+                     scalar(QStringLiteral("select count(*) from Obrazky")).toLong() - (move ? 1 : 0));
+            QCOMPARE(grid().Where(), QString());
+        } else {
+            QCOMPARE(grid().Where(), QStringLiteral("Katalog.pol1c in ('mnoho')"));
+        }
     }
 
     // A hostile row, then "delete selected": it selects the one record
