@@ -12,9 +12,30 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <sqlite3.h>
 #include <thread>
+
+namespace {
+
+// zvaz(x): 1, and one more weighing counted. Given to every connection the process opens,
+// the reader's own among them, so that a condition tells how often it was weighed.
+std::atomic<int> g_weighed{0};
+
+void zvaz(sqlite3_context *context, int, sqlite3_value **)
+{
+    ++g_weighed;
+    sqlite3_result_int(context, 1);
+}
+
+int addZvaz(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    return sqlite3_create_function(db, "zvaz", 1, SQLITE_UTF8, nullptr, zvaz, nullptr, nullptr);
+}
+
+}  // namespace
 
 class TestOverviewReader : public QObject
 {
@@ -107,6 +128,9 @@ class TestOverviewReader : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(addZvaz)); }
+    void cleanupTestCase() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(addZvaz)); }
+
     void init()
     {
         m_folder = std::make_unique<testsupport::ProgramFolder>();
@@ -428,6 +452,34 @@ private Q_SLOTS:
         QVERIFY(writesAtOnce());
         QVERIFY(waitFor(r));
         QCOMPARE(r.rows, expected(req.dotaz, req.dotaz.PocetSloupcu));
+    }
+
+    // A selection weighs its condition once a record, whether or not an index serves the
+    // order, its count asked for as the overview asks: the rows are the count, and a count
+    // apart would weigh every record a second time.
+    void weighsTheConditionOnce_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("along the index") << true;
+        QTest::newRow("without the index") << false;
+    }
+    void weighsTheConditionOnce()
+    {
+        QFETCH(bool, indexed);
+        if (indexed)
+            m_db->Execute(IndexPrehleduSql(QStringLiteral("Pol1C")));
+        OverviewReader reader;
+        Result r;
+        connectTo(reader, r);
+        OverviewReader::Request req = request(QStringLiteral("Pol1C"), QStringLiteral("zvaz(Inter) = 1"), std::nullopt);
+        req.spocitej = true;
+        g_weighed = 0;
+        reader.start(req);
+        QVERIFY(waitFor(r));
+        QVERIFY2(!r.error, r.error ? r.error->what() : "");
+        QCOMPARE(r.rows.size(), 600);
+        // The section's 600 records, and at most the other section's few besides.
+        QVERIFY2(g_weighed >= 600 && g_weighed <= 605, qPrintable(QString::number(g_weighed)));
     }
 
     // Asked for, the count of a read without a limit comes once the first rows are told,
