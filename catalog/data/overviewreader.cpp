@@ -336,7 +336,6 @@ public:
         if (stopped())
             return;
         switch (how) {
-        case Way::OneStatement: readInOneStatement(); break;
         case Way::Sorted: readSorted(); break;
         case Way::Paged:
             // Under a condition the rows are the count: counting them apart would weigh
@@ -349,7 +348,7 @@ public:
     }
 
 private:
-    enum class Way { OneStatement, Sorted, Paged };
+    enum class Way { Sorted, Paged };
 
     // Records of the table, at most, that one statement of a sorted read goes through.
     static constexpr int kUsek = 16384;
@@ -374,38 +373,17 @@ private:
         const QString &order = m_q.Prikaz.Poradi;
         const bool indexed = IndexPrehleduSql(order).isEmpty()
                              || m_db.OpenRecordset(IndexPrehleduExistujeSql(order), dao::dbOpenForwardOnly)->Fields(0).Value().toLong();
-        if (indexed && !sortsItself(m_db, statement().Select()))
-            return Way::Paged;
-        // The limit's best few are one statement's page; the whole section is sorted
-        // apart, out of the catalog's lock.
-        return m_q.Prikaz.Limit ? Way::OneStatement : Way::Sorted;
-    }
-
-    // One statement: the engine sorts before the first row; the rows are passed on as they
-    // come.
-    void readInOneStatement()
-    {
-        PrikazPrehledu p = statement();
-        p.Limit = m_q.Prikaz.Limit;
-        auto rs = m_db.OpenRecordset(p.Select(), dao::dbOpenForwardOnly);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            if (stopped())
-                return;
-            take(*rs, false);
-            if (m_batch.rows.size() >= m_want)
-                send(false);
-        }
-        rs.reset();
-        send(true);
+        return indexed && !sortsItself(m_db, statement().Select()) ? Way::Paged : Way::Sorted;
     }
 
     // The whole query sorted apart from the catalog, so that no statement holds its read
     // lock for longer than a stretch of the table takes: the order values and keys of the
     // records, a stretch of the table at a time, into a table of the connection's own
     // (that no other connection waits for); the first screen from the best few of them;
-    // their whole order; then the rest of the rows by that order, a page at a time. The
-    // count is the keys', with the first rows. A record deleted meanwhile is left out;
-    // one changed shows as it is now, where it stood.
+    // their whole order (the limit's best, under a limit); then the rest of the rows by
+    // that order, a page at a time. The count is the keys': with the first rows, or under
+    // a limit after the last. A record deleted meanwhile is left out; one changed shows as
+    // it is now, where it stood.
     void readSorted()
     {
         m_db.Execute(QStringLiteral("create temp table if not exists oskal_poradi (hodnota, klic)"));
@@ -438,7 +416,10 @@ private:
         } while (usek.DoKlice);
         if (stopped())
             return;
-        if (!m_counted) {
+        const std::optional<qint32> &limit = m_q.Prikaz.Limit;
+        if (limit) {
+            m_pocet = total;
+        } else if (!m_counted) {
             m_batch.total = total;
             m_counted = true;
         }
@@ -452,20 +433,21 @@ private:
                                             "on Katalog.Inter = oskal_pozice.klic where oskal_pozice.rowid > %2 "
                                             "order by oskal_pozice.rowid limit %3")
                                  .arg(m_q.Prikaz.Pole);
-        const int first = m_want;
+        const int first = limit ? std::min(m_want, *limit) : m_want;
         m_db.Execute(QStringLiteral("insert into temp.oskal_pozice (klic) select klic from temp.oskal_poradi %1 limit %2")
                          .arg(order)
                          .arg(first));
         readRows(page.arg(0).arg(first));
         if (stopped())
             return;
-        if (total <= first) {
+        if (std::min(total, limit.value_or(total)) <= first) {
             send(true);
             return;
         }
         send(false);
         m_db.Execute(QStringLiteral("delete from temp.oskal_pozice"));
-        m_db.Execute(QStringLiteral("insert into temp.oskal_pozice (klic) select klic from temp.oskal_poradi ") + order);
+        m_db.Execute(QStringLiteral("insert into temp.oskal_pozice (klic) select klic from temp.oskal_poradi ") + order
+                     + (limit ? QStringLiteral(" limit %1").arg(*limit) : QString()));
         m_db.Execute(QStringLiteral("delete from temp.oskal_poradi"));
         qint64 at = first;  // the last position read
         while (true) {
@@ -592,7 +574,8 @@ private:
     // A statement of its own, between pages or beside the one open.
     void countAll()
     {
-        m_batch.total = int(m_db.OpenRecordset(m_q.Prikaz.Count(), dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
+        m_batch.total = m_pocet ? *m_pocet
+                                : int(m_db.OpenRecordset(m_q.Prikaz.Count(), dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
         m_counted = true;
     }
 
@@ -607,6 +590,7 @@ private:
     int m_want;       // rows of the batch under way
     int m_done = 0;   // rows read
     bool m_counted;
+    std::optional<int> m_pocet;  // the count, where the read made it on its way
     QString m_lastValue;  // the order column's literal in the last row of a full page
     qint64 m_lastKey = 0;
     RadkyPrehledu m_rows;
