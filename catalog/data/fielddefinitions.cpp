@@ -47,19 +47,23 @@ bool mezi(TypPole a, TypPole b, TypPole x, TypPole y)
     return (a == x && b == y) || (a == y && b == x);
 }
 
+QString nejvetsiCislo()
+{
+    return QString::number(kNejvetsiCislo, 'g', 17);
+}
+
 // A column's value in the kind that both types of a change share, written the same way
 // for either column, so that a value and its conversion compare equal: a number as the
 // text of the double stored (as typed, every digit the overview shows), a date as the
 // layer's ISO text. Null
-// where the column holds no such value; a number and a date share no kind.
+// where the column holds no such value; a number and a date share no kind. One call of
+// the layer's for each, which reads a value once however often a statement asks.
 QString spolecna(const QString &column, TypPole a, TypPole b)
 {
     if (mezi(a, b, TypPole::Cislo, TypPole::Text))
-        return QStringLiteral("case when isnumeric(%1) then case when abs(cdbl(%1)) <= %2 "
-                              "then trim(str(cdbl(%1))) end end")
-            .arg(column, QString::number(kNejvetsiCislo, 'g', 17));
+        return QStringLiteral("numbertext(%1, %2)").arg(column, nejvetsiCislo());
     if (mezi(a, b, TypPole::Datum, TypPole::Text))
-        return QStringLiteral("case when isdate(%1) then cdate(%1) end").arg(column);
+        return QStringLiteral("isodate(%1)").arg(column);
     return QStringLiteral("null");
 }
 
@@ -86,15 +90,13 @@ Prevod prevod(const ZmenaTypu &z)
     p.stejna = QStringLiteral("coalesce(%1 = %2, 0)").arg(spolecna(n, z.Stary, z.Novy), value);
     const auto je = [&z](TypPole stary, TypPole novy) { return z.Stary == stary && z.Novy == novy; };
     if (je(TypPole::Text, TypPole::Cislo))
-        p.hodnota = QStringLiteral("cdbl(%1)").arg(o);
-    else if (je(TypPole::Text, TypPole::Datum))
-        p.hodnota = QStringLiteral("cdate(%1)").arg(o);
-    else if (je(TypPole::Cislo, TypPole::Text))
+        p.hodnota = QStringLiteral("numberupto(%1, %2)").arg(o, nejvetsiCislo());
+    else if (je(TypPole::Text, TypPole::Datum) || je(TypPole::Cislo, TypPole::Text))
         p.hodnota = value;
     else if (je(TypPole::Datum, TypPole::Text))  // a date keeps its time when it has one
-        p.hodnota = QStringLiteral("case when substr(cdate(%1), 12) = '00:00:00' then format(cdate(%1), 'dd/mm/yyyy') "
-                                   "else format(cdate(%1), 'dd/mm/yyyy hh:nn:ss') end")
-                        .arg(o);
+        p.hodnota = QStringLiteral("format(%1, case when substr(%1, 12) = '00:00:00' then 'dd/mm/yyyy' "
+                                   "else 'dd/mm/yyyy hh:nn:ss' end)")
+                        .arg(value);
     return p;
 }
 
@@ -191,26 +193,28 @@ QStringList KonverzeSql(qint32 sekce, const ZmenaTypu &z, std::optional<qint32> 
     const Prevod p = prevod(z);
     const QString o = sloupec(z.Pole, z.Stary);
     const QString n = sloupec(z.Pole, z.Novy);
-    const QString t = sloupec(z.Pole, tretiTyp(z));
-    const QString ve = QStringLiteral(" where ") + zaznamySekce(sekce, inter) + QStringLiteral(" and ");
-    QStringList sql;
+    const TypPole treti = tretiTyp(z);
+    const QString t = sloupec(z.Pole, treti);
     // The new column shows nothing where the value does not convert; and where the old
     // column is empty while the new one holds a value that would convert into it, that
     // value is the form of one cleared since. A value that does not convert into the old
-    // type stays: it is the one a type changed back brings back. (Run first: where the new
-    // column is empty, as it mostly is, the test ends at its first term.)
-    sql << QStringLiteral("Update katalog set %1 = null").arg(n) + ve
-               + QStringLiteral("not %1 and ((not %2 and not %3) or (%2 and %4 is not null))")
-                     .arg(prazdna(n), prazdna(o), p.lze, spolecna(n, z.Stary, z.Novy));
-    if (!p.hodnota.isEmpty())
-        sql << QStringLiteral("Update katalog set %1 = %2").arg(n, p.hodnota) + ve
-                   + QStringLiteral("%1 and not %2").arg(p.lze, p.stejna);
+    // type stays: it is the one a type changed back brings back. (Where the new column is
+    // empty, as it mostly is, the test ends at its first term.)
+    const QString vyprazdnit = QStringLiteral("not %1 and ((not %2 and not %3) or (%2 and %4 is not null))")
+                                   .arg(prazdna(n), prazdna(o), p.lze, spolecna(n, z.Stary, z.Novy));
+    const QString zapsat = p.hodnota.isEmpty() ? QStringLiteral("0") : QStringLiteral("%1 and not %2").arg(p.lze, p.stejna);
     // The third column keeps only a form of the value shown now: anything else there is
     // from before an earlier change, and would come back with the next.
-    const TypPole treti = tretiTyp(z);
-    sql << QStringLiteral("Update katalog set %1 = null").arg(t) + ve
-               + QStringLiteral("not %1 and not %2 and not coalesce(%3 = %4, 0)")
-                     .arg(prazdna(t), prazdna(o), spolecna(t, z.Stary, treti), spolecna(o, z.Stary, treti));
+    const QString vyprazdnitTreti = QStringLiteral("not %1 and not %2 and not coalesce(%3 = %4, 0)")
+                                        .arg(prazdna(t), prazdna(o), spolecna(t, z.Stary, treti), spolecna(o, z.Stary, treti));
+    // One pass over the records for the three: the rows written in the new column and the
+    // ones emptied there are apart (the value converts or not), and each test reads the
+    // row as it was, so the order of the steps does not count.
+    QStringList sql;
+    sql << QStringLiteral("Update katalog set %1 = case when %2 then %3 when %4 then null else %1 end, "
+                          "%5 = case when %6 then null else %5 end where %7 and (%4 or %2 or %6)")
+               .arg(n, zapsat, p.hodnota.isEmpty() ? QStringLiteral("null") : p.hodnota, vyprazdnit, t, vyprazdnitTreti,
+                    zaznamySekce(sekce, inter));
     return sql;
 }
 

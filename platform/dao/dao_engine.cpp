@@ -4,9 +4,13 @@
 #include "jetsql.h"
 
 #include <QRegularExpression>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace dao {
 
@@ -162,7 +166,8 @@ std::optional<double> numberOf(sqlite3_value *v)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: case SQLITE_FLOAT: return sqlite3_value_double(v);
-    case SQLITE_TEXT: return vbParseNumber(argText(v));
+    case SQLITE_TEXT:
+        return vbParseNumberUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     default: return std::nullopt;
     }
 }
@@ -232,6 +237,135 @@ void cdateFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_error(ctx, "Type mismatch", -1);
 }
 
+// A value's conversions, each made once: a statement that converts a field's values tests
+// a value, compares it with the column it goes to and writes it, a call each for the same
+// value of the row. Kept per connection for the last three values asked: the old
+// column's, the new one's and the third's alternate.
+class ConversionMemo
+{
+public:
+    struct Entry {
+        quint64 lastUse = 0;  // 0: never used
+        bool text = false;  // the key: a text's bytes, or a number's bits
+        std::string bytes;
+        double number = 0;
+        std::optional<std::optional<double>> parsed;
+        std::optional<QByteArray> numberText;  // of the parsed number
+        std::optional<std::optional<QByteArray>> isoDate;
+    };
+
+    // The entry of a text or a number; nullptr for Null and blobs, which convert to nothing.
+    Entry *of(sqlite3_value *v)
+    {
+        const int type = sqlite3_value_type(v);
+        if (type != SQLITE_TEXT && type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+            return nullptr;
+        const bool text = type == SQLITE_TEXT;
+        std::string_view bytes;
+        double number = 0;
+        if (text)
+            bytes = {reinterpret_cast<const char *>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v))};
+        else
+            number = sqlite3_value_double(v);
+        Entry *oldest = &m_entries[0];
+        for (Entry &e : m_entries) {
+            if (e.lastUse && e.text == text
+                && (text ? std::string_view(e.bytes) == bytes : std::bit_cast<quint64>(e.number) == std::bit_cast<quint64>(number))) {
+                e.lastUse = ++m_clock;
+                return &e;
+            }
+            if (e.lastUse < oldest->lastUse)
+                oldest = &e;
+        }
+        Entry &e = *oldest;
+        e.lastUse = ++m_clock;
+        e.text = text;
+        e.bytes.assign(bytes);
+        e.number = number;
+        e.parsed.reset();
+        e.numberText.reset();
+        e.isoDate.reset();
+        return &e;
+    }
+
+    // What isnumeric and cdbl read.
+    static std::optional<double> parsed(Entry &e)
+    {
+        if (!e.parsed)
+            e.parsed = e.text ? vbParseNumberUtf8(e.bytes.data(), qsizetype(e.bytes.size())) : e.number;
+        return *e.parsed;
+    }
+    // trim(str(cdbl(x))) of a value that is a number.
+    static const QByteArray &numberText(Entry &e)
+    {
+        if (!e.numberText)
+            e.numberText = vbStr(*parsed(e)).trimmed().toUtf8();
+        return *e.numberText;
+    }
+    // What cdate gives where isdate holds.
+    static const std::optional<QByteArray> &isoDate(Entry &e)
+    {
+        if (!e.isoDate) {
+            e.isoDate.emplace();
+            if (e.text)
+                if (const auto d = vbParseDate(QString::fromUtf8(e.bytes.data(), qsizetype(e.bytes.size()))))
+                    *e.isoDate = isoText(vbDateFromDateTime(*d)).toUtf8();
+        }
+        return *e.isoDate;
+    }
+
+private:
+    Entry m_entries[3];
+    quint64 m_clock = 0;
+};
+
+ConversionMemo::Entry *memoEntry(sqlite3_context *ctx, sqlite3_value *v)
+{
+    return static_cast<std::shared_ptr<ConversionMemo> *>(sqlite3_user_data(ctx))->get()->of(v);
+}
+
+// The number of a value that isnumeric takes, at most `limit` in size: one call for
+// "case when isnumeric(x) then case when abs(cdbl(x)) <= limit then ... end end".
+std::optional<double> numberUpTo(sqlite3_context *ctx, sqlite3_value **argv, ConversionMemo::Entry *&entry)
+{
+    entry = memoEntry(ctx, argv[0]);
+    if (!entry || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return std::nullopt;
+    const std::optional<double> n = ConversionMemo::parsed(*entry);
+    if (!n || !(std::abs(*n) <= sqlite3_value_double(argv[1])))
+        return std::nullopt;
+    return n;
+}
+
+void numberuptoFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    ConversionMemo::Entry *entry = nullptr;
+    if (const auto n = numberUpTo(ctx, argv, entry))
+        sqlite3_result_double(ctx, *n);
+    else
+        sqlite3_result_null(ctx);
+}
+
+void numbertextFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    ConversionMemo::Entry *entry = nullptr;
+    if (numberUpTo(ctx, argv, entry)) {
+        const QByteArray &u = ConversionMemo::numberText(*entry);
+        sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_result_null(ctx);
+    }
+}
+
+void isodateFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    ConversionMemo::Entry *entry = memoEntry(ctx, argv[0]);
+    if (const std::optional<QByteArray> *iso = entry ? &ConversionMemo::isoDate(*entry) : nullptr; iso && *iso)
+        sqlite3_result_text(ctx, (*iso)->constData(), int((*iso)->size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_result_null(ctx);
+}
+
 int collationFunction(void *, int aLength, const void *a, int bLength, const void *b)
 {
     return jet::collateUtf8(static_cast<const char *>(a), aLength, static_cast<const char *>(b), bLength);
@@ -250,6 +384,13 @@ int registerEngineRules(sqlite3 *db)
 {
     using namespace detail;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    // The conversions of one connection share their memo; each function holds it.
+    const auto memo = std::make_shared<ConversionMemo>();
+    const auto withMemo = [&](const char *name, int arguments, void (*function)(sqlite3_context *, int, sqlite3_value **)) {
+        return sqlite3_create_function_v2(db, name, arguments, flags, new std::shared_ptr<ConversionMemo>(memo), function,
+                                          nullptr, nullptr,
+                                          [](void *p) { delete static_cast<std::shared_ptr<ConversionMemo> *>(p); });
+    };
     const int results[] = {
         // "x LIKE p" alone: "x LIKE p ESCAPE e" stays standard SQL's, for other tools
         // that share a connection with the extension (the program never sends it).
@@ -263,6 +404,9 @@ int registerEngineRules(sqlite3 *db)
         sqlite3_create_function(db, "cdbl", 1, flags, nullptr, cdblFunction, nullptr, nullptr),
         sqlite3_create_function(db, "csng", 1, flags | kResultSubtype, nullptr, csngFunction, nullptr, nullptr),
         sqlite3_create_function(db, "cdate", 1, flags, nullptr, cdateFunction, nullptr, nullptr),
+        withMemo("numberupto", 2, numberuptoFunction),
+        withMemo("numbertext", 2, numbertextFunction),
+        withMemo("isodate", 1, isodateFunction),
         sqlite3_create_collation(db, jet::kCollationName, SQLITE_UTF8, nullptr, collationFunction),
     };
     for (const int rc : results)

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -498,6 +499,65 @@ std::optional<double> vbParseNumber(const QString &text)
     const double v = t.toDouble(&ok);
     if (!ok)
         return std::nullopt;
+    return v;
+}
+
+std::optional<double> vbParseNumberUtf8(const char *text, qsizetype size)
+{
+    // The text without its blanks, a comma made a point, as vbParseNumber reads it.
+    char t[64];
+    int k = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || c == '\t')
+            continue;
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',' || c == 'e' || c == 'E') {
+            if (k == int(sizeof t))
+                return vbParseNumber(QString::fromUtf8(text, size));
+            t[k++] = c == ',' ? '.' : char(c);
+        } else if (c < 0x20 || c >= 0x7f) {
+            // Other blanks, line ends the pattern lets through, digits of other scripts.
+            return vbParseNumber(QString::fromUtf8(text, size));
+        } else {
+            return std::nullopt;  // a letter or a mark no number holds
+        }
+    }
+    // ^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$
+    int i = 0;
+    const auto digits = [&] {
+        const int start = i;
+        while (i < k && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    if (i < k && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    const int sign = i;
+    const int whole = digits();
+    const bool point = i < k && t[i] == '.';
+    if (point)
+        ++i;
+    const int fraction = digits();
+    if (whole == 0 && (!point || fraction == 0))
+        return std::nullopt;
+    const int mantissaEnd = i;
+    if (i < k && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < k && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (i != k)
+        return std::nullopt;
+    double v = 0;
+    const char *first = t + (t[0] == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(first, t + k, v);
+    // Both readings round correctly; where the value is no plain number (beyond the
+    // range, too small, subnormal) the runtime's own rule decides.
+    const bool zeroDigits = std::all_of(t + sign, t + mantissaEnd, [](char c) { return c == '0' || c == '.'; });
+    if (ec != std::errc() || end != t + k || !(std::isnormal(v) || (v == 0 && zeroDigits)))
+        return vbParseNumber(QString::fromUtf8(text, size));
     return v;
 }
 

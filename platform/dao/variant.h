@@ -113,6 +113,11 @@ QDateTime vbDateToDateTime(double oleDate);
 // non-breaking spaces around and between the digit groups ignored, a sign, a decimal
 // comma or point, an optional exponent. nullopt when it is no number.
 std::optional<double> vbParseNumber(const QString &text);
+// The same reading of a text in UTF-8, as the engine holds it. A text of ASCII digits,
+// blanks, signs, a comma or point and an exponent is read without a QString or the
+// pattern, which a statement over many records cannot afford; any other goes the way of
+// vbParseNumber, so that both answer alike for every text.
+std::optional<double> vbParseNumberUtf8(const char *text, qsizetype size);
 
 // A text read as a date: d.m.yyyy, dd/mm/yyyy and yyyy-mm-dd, each optionally with
 // h:nn or h:nn:ss (ISO also with "T"), in UTC. nullopt when it is no valid date.

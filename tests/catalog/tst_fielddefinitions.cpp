@@ -166,6 +166,101 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("select typ from definice where sekce=1 and pol='Pol3'")).toString(), to);
     }
 
+    // Every form a value may be stored in, in each column of the field, through each
+    // change of type: the records afterwards, and what the question counted, are those
+    // recorded in typechanges.txt, line by line. The values cross every text, number and
+    // date form with the forms the new column may hold already, so that a faster
+    // conversion that reads, compares or writes one of them otherwise shows here.
+    void everyStoredForm_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("C-N") << "C" << "N";
+        QTest::newRow("N-C") << "N" << "C";
+        QTest::newRow("C-D") << "C" << "D";
+        QTest::newRow("D-C") << "D" << "C";
+        QTest::newRow("N-D") << "N" << "D";
+        QTest::newRow("D-N") << "D" << "N";
+    }
+    void everyStoredForm()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        // SQL literals: what each column may hold, and a shorter choice of what the new
+        // column holds before the change.
+        const QHash<QString, QStringList> values{
+            {"C", {"'12'", "'2,5'", "'2.5'", "' 1 250,5 '", "'-7'", "'0'", "'-0'", "'0,0'", "'+.5e3'", "'1.'", "'.5'",
+                   "'1,2,3'", "'1e5'", "'E5'", "'0,1'", "'99999999999'", "'123456789012345678901234567890'", "'1e39'",
+                   "'3,4028234663852886e38'", "'3.4028235e38'", "'1e400'", "'1e-400'", "'4,9e-324'", "'0e999'", "'abc'",
+                   "'neuvedeno'", "'7 kg'", "''", "'  '", "null", "'5' || char(10)", "'1' || char(160) || '000,5'",
+                   "'1' || char(8239) || '000'", "char(1635)", "'12' || char(13)", "'2,5 ' || char(9)", "'1.2.2020'",
+                   "'01/02/2020 13:45'", "'2020-02-01'", "'2020-02-01T13:45:07'", "'31.2.2020'", "'1.2.20'",
+                   "'1.2.2020 25:00'"}},
+            {"N", {"12", "2.5", "0.10000000149011612", "16777217", "123456.78", "99999999999", "0", "-7", "-0.5", "1e39",
+                   "3.4028234663852886e38", "3.402823466385289e38", "1e300", "1e-300", "5e-324", "9e999", "43862",
+                   "43862.5", "null", "'2,5'", "'abc'"}},
+            {"D", {"'2020-02-01 00:00:00'", "'2020-02-01 13:45:07'", "'2020-02-01'", "'2020-02-01T13:45:07'",
+                   "'1.2.2020'", "'01/02/2020 13:45'", "'1883-12-31 00:00:00'", "'1899-12-30 06:00:00'",
+                   "'0100-01-01 00:00:00'", "'9999-12-31 23:59:59'", "'2020-02-30 00:00:00'", "'2020-02-01 24:00:00'",
+                   "'2020-02-01 00:00:00.5'", "43862", "43862.5", "'abc'", "''", "'  '", "null"}}};
+        const QHash<QString, QStringList> priors{
+            {"C", {"null", "''", "'2,5'", "'12'", "'dřív'", "'1.2.2020'", "'01/02/2020'", "'  '"}},
+            {"N", {"null", "2.5", "12", "0", "99", "43862", "'abc'", "0.10000000149011612"}},
+            {"D", {"null", "'2020-02-01 00:00:00'", "'1.2.2020'", "'1999-09-09 00:00:00'", "43862", "'abc'", "''",
+                   "'2020-02-01 13:45:07'"}}};
+        const QHash<QString, QStringList> thirds{
+            {"C", {"null", "'2,5'", "'abc'", "'1.2.2020'"}},
+            {"N", {"null", "2.5", "43862", "12"}},
+            {"D", {"null", "'2020-02-01 00:00:00'", "'abc'", "'  '"}}};
+        QString third;
+        for (const QString typ : {"C", "N", "D"})
+            if (typ != from && typ != to)
+                third = typ;
+        std::vector<RadekDefinice> rows = section(1, from);
+        QStringList inputs;
+        int inter = 0;
+        dao::Transaction trans(*Ws);
+        for (const QString &value : values[from])
+            for (const QString &prior : priors[to]) {
+                ++inter;
+                const QString other = thirds[third][(inter + inter / 4) % 4];
+                inputs << QStringLiteral("%1=%2 %3=%4 %5=%6").arg(from, value, to, prior, third, other);
+                record(inter, 1, QStringLiteral("pol3%1=%2, pol3%3=%4, pol3%5=%6")
+                                     .arg(from.toLower(), value, to.toLower(), prior, third.toLower(), other));
+            }
+        trans.Commit();
+
+        rows[2].Typ = to;
+        const std::vector<DopadKonverze> counts = DopadKonverzi(*Db, 1, PlanKonverze(*Db, 1, rows));
+        UlozDefiniceSekce(*Ws, *Db, 1, rows);
+
+        const QString pair = from + QLatin1Char('-') + to;
+        QStringList actual{QStringLiteral("%1 asked: %2 kept, %3 replaced")
+                               .arg(pair)
+                               .arg(counts.empty() ? 0 : counts[0].Neprevedene)
+                               .arg(counts.empty() ? 0 : counts[0].Prepsane)};
+        const auto shown = [](const char *column) {
+            return QStringLiteral("case typeof(%1) when 'null' then 'null' when 'real' then printf('%!.17g', %1) "
+                                  "when 'integer' then %1 else replace(replace(quote(%1), char(10), '\\n'), char(13), '\\r') end")
+                .arg(QLatin1String(column));
+        };
+        auto rs = Db->OpenRecordset(QStringLiteral("select inter, %1, %2, %3 from katalog where sekce=1 order by inter")
+                                        .arg(shown("pol3c"), shown("pol3n"), shown("pol3d")),
+                                    dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            actual << QStringLiteral("%1 %2 -> C=%3 N=%4 D=%5")
+                          .arg(pair, inputs[int(rs->Fields(0).Value().toLong()) - 1], rs->Fields(1).Value().toString(),
+                               rs->Fields(2).Value().toString(), rs->Fields(3).Value().toString());
+        QCOMPARE(actual.size(), inter + 1);
+
+        QFile file(QFINDTESTDATA("typechanges.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList expected = QString::fromUtf8(file.readAll())
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                         .filter(QRegularExpression(QLatin1Char('^') + pair + QLatin1Char(' ')));
+        QCOMPARE(actual, expected);
+    }
+
     // A type changed and changed back costs nothing: every value comes back into its
     // column exactly as it was stored (typed), whether it converted on the way or not,
     // and the way back writes nothing at all.

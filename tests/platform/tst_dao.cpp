@@ -257,6 +257,22 @@ private Q_SLOTS:
         row("str(0.1)", " .1");
         row("csng('x')", "error");
         row("csng(1e300)", "error");
+        // Each a test and a conversion in one call: Null where the value does not convert.
+        row("numbertext(' 1 250,5 ', 1e38)", "1250.5");
+        row("numbertext(0.5, 1e38)", ".5");
+        row("numbertext('2e38', 1e38)", "Null");
+        row("numbertext('7 kg', 1e38)", "Null");
+        row("numbertext(NULL, 1e38)", "Null");
+        row("numberupto('-2,5', 1e38)", "-2,5");
+        row("numberupto('', 1e38)", "Null");
+        row("isodate('1.2.2020 13:45')", "2020-02-01 13:45:00");
+        row("isodate('31.2.2020')", "Null");
+        row("isodate(43862)", "Null");
+        // Values asked again in turn, in one statement: each answer is its own value's.
+        row("(SELECT group_concat(coalesce(numbertext(v, 1e38), '-') || '/' || coalesce(isodate(v), '-'), ' ') "
+            "FROM (SELECT '2,5' v UNION ALL SELECT 2.5 UNION ALL SELECT '1.2.2020' UNION ALL SELECT '2,5' "
+            "UNION ALL SELECT '2,50' UNION ALL SELECT 3 UNION ALL SELECT '3' UNION ALL SELECT '1.2.2020'))",
+            "2.5/- 2.5/- -/2020-02-01 00:00:00 2.5/- 2.5/- 3/- 3/- -/2020-02-01 00:00:00");
     }
     void conversionsInSql()
     {

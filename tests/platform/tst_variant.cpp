@@ -3,7 +3,9 @@
 #include "vbdate.h"
 #include "vberror.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -251,6 +253,16 @@ private Q_SLOTS:
         QTest::newRow("point only") << "." << false << 0.0;
         QTest::newRow("sign only") << "-" << false << 0.0;
         QTest::newRow("hex") << "&H1F" << false << 0.0;
+        QTest::newRow("trailing point") << "1." << true << 1.0;
+        QTest::newRow("line end") << "5\n" << true << 5.0;
+        QTest::newRow("carriage return") << "5\r" << false << 0.0;
+        QTest::newRow("negative zero") << "-0,0" << true << -0.0;
+        QTest::newRow("beyond a double") << "1e400" << false << 0.0;
+        QTest::newRow("below a double") << "1e-400" << false << 0.0;
+        QTest::newRow("subnormal") << "4,9e-324" << true << 4.9e-324;
+        QTest::newRow("zero, any exponent") << "0e999" << true << 0.0;
+        QTest::newRow("long digits") << QString(80, QLatin1Char('1')) << true << 1.1111111111111111e79;
+        QTest::newRow("arabic digit") << QStringLiteral("\u0663") << false << 0.0;
     }
     void parseNumber()
     {
@@ -262,6 +274,31 @@ private Q_SLOTS:
         if (valid)
             QCOMPARE(*n, expected);
         QCOMPARE(Variant(text).IsNumeric(), valid);
+        const QByteArray utf8 = text.toUtf8();
+        const auto fast = vbParseNumberUtf8(utf8.constData(), utf8.size());
+        QCOMPARE(fast.has_value(), valid);
+        if (valid)
+            QCOMPARE(std::bit_cast<quint64>(*fast), std::bit_cast<quint64>(*n));
+    }
+
+    // The reading of UTF-8 text answers as the reading of a QString for any text: random
+    // ones of the characters a number is made of, with blanks, line ends and letters among
+    // them, every answer compared to the last bit.
+    void parseNumberUtf8AgreesEverywhere()
+    {
+        const QString alphabet = QStringLiteral("0123456789000000+-.,eE \t\n\rx\u00a0\u202f\u0663");
+        QRandomGenerator random(53);
+        for (int i = 0; i < 200000; ++i) {
+            QString text;
+            for (int k = int(random.bounded(1, 12)); k > 0; --k)
+                text += alphabet[int(random.bounded(alphabet.size()))];
+            const QByteArray utf8 = text.toUtf8();
+            const auto expected = vbParseNumber(text);
+            const auto fast = vbParseNumberUtf8(utf8.constData(), utf8.size());
+            QVERIFY2(fast.has_value() == expected.has_value()
+                         && (!fast || std::bit_cast<quint64>(*fast) == std::bit_cast<quint64>(*expected)),
+                     qPrintable(text));
+        }
     }
 
     void parseDate_data()
