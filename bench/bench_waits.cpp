@@ -15,6 +15,8 @@
 //   detail's size and whole;
 // - a switch from the section to a small one and back, through the main window's section
 //   menu, until the overview holds every record of the section switched to;
+// - an edited record saved by the edit window's save button until its overview row shows
+//   it, beside the bare update of its row in a transaction;
 // - half the section's records deleted with their attachment rows (one a record) through
 //   the main window's "Smazat všechny vybrané záznamy", the question answered Yes, until
 //   the overview holds the rest; the command until its handler returns (the count, the
@@ -23,7 +25,7 @@
 //   so it comes last);
 // each beside the event loop's own longest wait while it idles for as long (the floor of
 // any wait on this machine), in the same run, at each size asked for.
-// bench_waits [--records N[,N...]] [--only lists,selection,sort,preview,detail,switch,delete];
+// bench_waits [--records N[,N...]] [--only lists,selection,sort,preview,detail,switch,save,delete];
 // one figure a line, "name_N: value unit".
 #include "VarnexEditUni.h"
 #include "benchboxes.h"
@@ -432,6 +434,46 @@ void sectionSwitch(qint64 idle)
     figure("idle_longest_wait", double(idle), "ms");
 }
 
+void editSave(const QString &path, qint64 idle)
+{
+    const qint32 key = std::max(1, g_records / 2);
+    std::vector<qint64> waits;
+    QTimer::singleShot(0, [&] {
+        frmEditace &w = *frmEditace::Loaded();
+        for (int run = 0; run < kRuns; ++run) {
+            w.cmb[2]->setEditText(QStringLiteral("Uložený název %1").arg(run));
+            waits.push_back(longestWait([&] { w.cmdSave->click(); }, [] { return true; }));
+        }
+        w.close();
+    });
+    frmEditace::Form().Zobraz(key, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bool shown = false;
+    for (qint32 r = 1; r < grid().Rows() && !shown; ++r)
+        shown = grid().TMatrix(r, 0) == QString::number(key)
+                && grid().TMatrix(r, 1) == QStringLiteral("Uložený název %1").arg(kRuns - 1);
+    if (!shown)
+        fail(QStringLiteral("the overview does not show the record saved"));
+
+    std::vector<double> bare;
+    sqlite3 *db = benchraw::open(path, SQLITE_OPEN_READWRITE);
+    for (int run = 0; run < kRuns; ++run) {
+        const QByteArray sql = QStringLiteral("begin; update Katalog set Pol1c='Holý název %1' where Inter=%2; commit")
+                                   .arg(run)
+                                   .arg(key)
+                                   .toUtf8();
+        QElapsedTimer t;
+        t.start();
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("the bare update failed"));
+        bare.push_back(msSince(t));
+    }
+    sqlite3_close(db);
+    figure("edit_save_longest_wait", medianOf(waits), "ms");
+    figure("bare_update", median(bare), "ms");
+    figure("idle_longest_wait", double(idle), "ms");
+}
+
 // The longest wait from opening a modal window with `open` until `shown` holds, the
 // window then closed with `close` as soon as it does.
 qint64 modalWait(const std::function<void()> &open, const std::function<bool()> &shown, const std::function<void()> &close)
@@ -581,6 +623,8 @@ void measure(int records)
         detailAndViewer(photo, idle);
     if (wanted("switch"))
         sectionSwitch(idle);
+    if (wanted("save"))
+        editSave(path, idle);
     if (wanted("delete"))
         deleteSelected(path, dir.path(), idle);
 

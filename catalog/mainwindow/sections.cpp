@@ -169,12 +169,9 @@ void frmMain::mnuSekceX_Click(int Index)
         if (zapis)
             ignoreErrors([&zapis] { zapis->Commit(); });
     }
-    const std::exception_ptr failure = ZobrazPohledy();
     NastavMenu();
-    if (frmPrehled *overview = frmPrehled::Loaded())
-        overview->SetFocus();
-    if (failure)
-        std::rethrow_exception(failure);  // for the command to tell
+    // The views come in turns of their own; a section chosen meanwhile takes their place.
+    ZobrazPohledyPostupne(PoStavbePohledu);
 }
 
 void frmMain::mnuNastSekce_Click()

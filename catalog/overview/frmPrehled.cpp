@@ -236,8 +236,10 @@ void frmPrehled::ZaznamZmenen(AktualniPrehled::Zmena zmena, qint32 klic, const s
 void frmPrehled::PridejRadek(const QStringList &texty)
 {
     const qint32 before = AktualniKlic();
-    VEdit->AddData(texty.join(QLatin1Char('\t')) + QStringLiteral("\tX"));
+    const QString radek = texty.join(QLatin1Char('\t')) + QStringLiteral("\tX");
+    VEdit->AddData(radek);
     if (!VEdit->AddError()) {
+        m_radkyKlicu.PridejRadek(radek, VEdit->Rows() - 1);
         if (m_nacteni->RadkyPrichazeji())
             UkazPrubeh(m_nacteni->Nacteno(), m_nacteni->Celkem());  // the load's counter goes on
         else
@@ -252,17 +254,14 @@ void frmPrehled::PridejRadek(const QStringList &texty)
 
 bool frmPrehled::PrepisRadek(qint32 klic, const QStringList &texty)
 {
-    const QString key = QString::number(klic);
     // The record's own row, wherever the cursor went meanwhile.
-    for (qint32 row = 1; row < VEdit->Rows(); ++row) {
-        if (VEdit->TMatrix(row, 0) != key)
-            continue;
-        for (qint32 c = 1; c <= VEdit->Cols() - 2 && c < texty.size(); ++c)
-            VEdit->TMatrix(row, c, texty[c]);
-        UkazPopis();
-        return true;
-    }
-    return false;
+    const std::optional<int> row = m_radkyKlicu.Najdi(klic, VEdit->Rows(), [this](int r) { return VEdit->TMatrix(r, 0); });
+    if (!row)
+        return false;
+    for (qint32 c = 1; c <= VEdit->Cols() - 2 && c < texty.size(); ++c)
+        VEdit->TMatrix(*row, c, texty[c]);
+    UkazPopis();
+    return true;
 }
 
 void frmPrehled::showDescription(const QString &text)

@@ -4,6 +4,7 @@
 #include "data/currentoverview.h"
 #include "data/overviewload.h"
 #include "overview/recordcommands.h"
+#include "overview/rowkeys.h"
 #include "waitcursor.h"
 
 #include <functional>
@@ -154,4 +155,6 @@ private:
         int vyska = 0;
     };
     std::vector<SmazanyRadek> m_smazane;
+    // The grid's row of each record, for a record saved to find its own.
+    RadkyKlicu m_radkyKlicu;
 };

@@ -73,6 +73,7 @@ void frmPrehled::ZacniRadky()
     ++m_reading;
     VEdit->Redraw(false);
     VEdit->Clear();
+    m_radkyKlicu.Zapomen();
     --m_reading;
 }
 
@@ -85,6 +86,7 @@ int frmPrehled::PridejRadky(const QStringList &radky, bool prvni)
         VEdit->AddData(row);
         if (VEdit->AddError())
             break;
+        m_radkyKlicu.PridejRadek(row, VEdit->Rows() - 1);
         ++taken;
     }
     --m_reading;

@@ -199,15 +199,17 @@ void showViews()
     const std::optional<qint32> section = AktualniSekce();
     if (!section)
         return;
-    ZobrazPohledy();
-    // The start is over; the overview takes the focus once its first screen is in.
-    frmPrehled *overview = frmPrehled::Loaded();
-    if (!overview || ending())
-        return;
-    if (overview->Odpovezeno() || !overview->Nacita())
-        overview->SetFocus();
-    else
-        QObject::connect(overview, &frmPrehled::odpovezeno, overview, &frmPrehled::SetFocus, Qt::SingleShotConnection);
+    // The views come in turns of their own, the overview's first screen painted before the
+    // others are built; then the overview takes the focus once its first screen is in.
+    ZobrazPohledyPostupne([](std::exception_ptr) {
+        frmPrehled *overview = frmPrehled::Loaded();
+        if (!overview || ending())
+            return;
+        if (overview->Odpovezeno() || !overview->Nacita())
+            overview->SetFocus();
+        else
+            QObject::connect(overview, &frmPrehled::odpovezeno, overview, &frmPrehled::SetFocus, Qt::SingleShotConnection);
+    });
 }
 
 }  // namespace

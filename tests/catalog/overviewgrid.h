@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VarnexEditUni.h"
+#include "mainwindow/views.h"
 #include "overview/frmPrehled.h"
 
 #include <QTest>
@@ -43,4 +44,11 @@ inline bool overviewAnswered(int timeoutMs = 20000)
 inline bool selectionAnswered(int timeoutMs = 20000)
 {
     return QTest::qWaitFor([] { return !Prehled().VyberCeka(); }, timeoutMs) && overviewAnswered(timeoutMs);
+}
+
+// Waits, letting events run, until the views that a section switch, a restore or the
+// start builds, each in a turn of its own, are all built.
+inline bool viewsBuilt(int timeoutMs = 20000)
+{
+    return QTest::qWaitFor([] { return !PohledySeStavi(); }, timeoutMs);
 }

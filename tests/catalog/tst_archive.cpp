@@ -88,6 +88,7 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[0]);
+        QVERIFY(viewsBuilt());
         QCOMPARE(firstRowTitle(), QStringLiteral("Původní"));
     }
 
@@ -161,6 +162,8 @@ private Q_SLOTS:
             testsupport::defineSection(2, QStringLiteral("Filmy"), {{"Název", "C"}});
             w.NactiSekce();
             testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[0]);
+            QVERIFY(viewsBuilt());
+        QVERIFY(viewsBuilt());
             QCOMPARE(w.lblSekce->text(), QStringLiteral("FILMY"));
         } else {
             Db->Execute(QStringLiteral("update Sekce set Nazev='Romány' where Sekce=1"));
@@ -271,6 +274,7 @@ private Q_SLOTS:
         Db = Ws->OpenDatabase(catalog());
         frmMain &w = frmMain::Form();
         testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[0]);
+        QVERIFY(viewsBuilt());
         QCOMPARE(firstRowTitle(), QStringLiteral("Původní"));
         {
             testsupport::ScriptedBoxes boxes;

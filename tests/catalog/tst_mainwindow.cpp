@@ -5,11 +5,20 @@
 #include "data/infosettings.h"
 #include "mainwindow/frmMain.h"
 #include "overview/frmPrehled.h"
+#include "overviewgrid.h"
 #include "records/frmNahled.h"
 #include "records/frmVyber.h"
 #include "common/globals.h"
 #include "common/translation.h"
 #include "menudriver.h"
+#include "VarnexEditUni.h"
+#include "mainwindow/views.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <optional>
 #include "testsupport.h"
 #include "data/currentoverview.h"
 
@@ -217,6 +226,7 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[1]);
+        QVERIFY(viewsBuilt());
         QCOMPARE(openViews(), (QStringList{"frmPrehled", "frmVyber"}));
         if (keys) {
             // Alt+Z opens Katalog's neighbour, Left moves to it, and Up from the top wraps
@@ -298,6 +308,7 @@ private Q_SLOTS:
         testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[2]);  // disabled: a section without definitions
         QCOMPARE(w.lblSekce->property("Tag").toString(), QStringLiteral("0"));
         testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[0]);  // the section without a name
+        QVERIFY(viewsBuilt());
         QCOMPARE(w.lblSekce->text(), QStringLiteral("SEKCE 7"));
         QCOMPARE(w.lblSekce->property("Tag").toString(), QStringLiteral("7"));
         QCOMPARE(openViews(), (QStringList{"frmPrehled", "frmNahled"}));
@@ -305,9 +316,78 @@ private Q_SLOTS:
         QWidget *before = frmPrehled::Loaded();
         QPointer<QWidget> watch(before);
         testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[3]);
+        QVERIFY(viewsBuilt());
         QCOMPARE(w.lblSekce->text(), QStringLiteral("ZNÁMKY"));
         QVERIFY(!watch);  // the views are made anew for the new section
         QVERIFY(frmPrehled::Loaded());
+    }
+
+    // The views of a switch are built in turns of the event loop of their own, after the
+    // menu's command has returned: an event that comes meanwhile never runs inside it. They
+    // end as the settings say, each once, the overview active with the focus in its grid.
+    void switchBuildsInTurns()
+    {
+        fourSections();
+        UlozInfo(QStringLiteral("VyberWindowShow"), QStringLiteral("True"));
+        UlozInfo(QStringLiteral("NahledWindowShow"), QStringLiteral("True"));
+        frmMain &w = frmMain::Form();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        bool returned = false;
+        std::optional<bool> returnedFirst;
+        connect(w.mnuSekceX[1], &QAction::triggered, this, [&returned] { returned = true; }, Qt::SingleShotConnection);
+        // The item is chosen as its menu closes: an event posted then comes right after.
+        connect(w.mnuSekce, &QMenu::aboutToHide, this, [&] {
+            QTimer::singleShot(0, this, [&] { returnedFirst = returned; });
+        }, Qt::SingleShotConnection);
+        testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[1]);
+        QVERIFY(viewsBuilt());
+        QCOMPARE(returnedFirst, std::optional<bool>(true));
+        QCOMPARE(w.lblSekce->text(), QStringLiteral("AUTA"));
+        QCOMPARE(openViews(), (QStringList{"frmPrehled", "frmVyber", "frmNahled"}));
+        QCOMPARE(w.mdiArea->subWindowList().size(), 3);
+        frmPrehled *overview = frmPrehled::Loaded();
+        QCOMPARE(w.mdiArea->activeSubWindow(), overview->parentWidget());
+        QTRY_VERIFY(overviewGrid(*overview)->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(sectionCommandsEnabled(w).size(), 12);
+    }
+
+    // A section chosen while the views of the one before are still being built: the later
+    // wins, and nothing of the earlier stays.
+    void secondSwitchWhileBuilding()
+    {
+        fourSections();
+        testsupport::insertRows(QStringLiteral("Katalog"), QStringLiteral("Inter, Pol1c, Sekce"),
+                                {"1, 'Auto', 5", "2, 'Známka', 2"});
+        UlozInfo(QStringLiteral("VyberWindowShow"), QStringLiteral("True"));
+        UlozInfo(QStringLiteral("NahledWindowShow"), QStringLiteral("True"));
+        frmMain &w = frmMain::Form();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        testsupport::chooseFromMenu(w.mnuKatalog, w.mnuSekce, w.mnuSekceX[1]);
+        std::optional<bool> building;
+        connect(w.mnuSekce, &QMenu::aboutToHide, this, [&building] { building = PohledySeStavi(); },
+                Qt::SingleShotConnection);
+        // By the keys: the next section is chosen before the first's views are all in.
+        QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
+        QTest::keyClick(w.mnuKatalog, Qt::Key_Right);  // its first item: Změna sekce
+        testsupport::chooseFromOpenMenuByKeys(w.mnuSekce, w.mnuSekceX[3]);
+        QCOMPARE(building, std::optional<bool>(true));  // chosen while the first was building
+        QVERIFY(viewsBuilt());
+        QVERIFY(overviewSettled());
+        QCOMPARE(w.lblSekce->text(), QStringLiteral("ZNÁMKY"));
+        QCOMPARE(openViews(), (QStringList{"frmPrehled", "frmVyber", "frmNahled"}));
+        QCOMPARE(w.mdiArea->subWindowList().size(), 3);
+        frmPrehled *overview = frmPrehled::Loaded();
+        const VarnexEditUni &grid = *overviewGrid(*overview);
+        QCOMPARE(grid.LiveRows(), 1);
+        QCOMPARE(grid.TMatrix(1, 0), QStringLiteral("2"));
+        QCOMPARE(w.mdiArea->activeSubWindow(), overview->parentWidget());
+        QTRY_VERIFY(grid.isAncestorOf(QApplication::focusWidget()));
+        // Nothing of the first switch comes later.
+        QTest::qWait(50);
+        QCOMPARE(w.mdiArea->subWindowList().size(), 3);
+        QCOMPARE(frmPrehled::Loaded(), overview);
     }
 
     // A section another workstation added, or renamed, is offered once the Katalog menu

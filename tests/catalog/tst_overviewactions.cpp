@@ -370,9 +370,10 @@ private Q_SLOTS:
         main.NastavMenu();
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
-        if (sectionSwitch)
+        if (sectionSwitch) {
             testsupport::chooseFromMenu(main.mnuKatalog, main.mnuSekce, main.mnuSekceX[0]);
-        else
+            QVERIFY(viewsBuilt());
+        } else
             testsupport::chooseFromMenu(main.mnuZobraz, nullptr, main.mnuZobrazPrehled);
         QVERIFY(frmPrehled::Loaded());
         QVERIFY(overviewAnswered());

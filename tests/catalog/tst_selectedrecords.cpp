@@ -116,6 +116,7 @@ class TestSelectedRecords : public QObject
         main.show();
         [&] { QVERIFY(QTest::qWaitForWindowActive(&main)); }();
         testsupport::chooseFromMenu(main.mnuKatalog, main.mnuSekce, main.mnuSekceX[2]);  // by name: Desky, Filmy, Knihy
+        [] { QVERIFY(viewsBuilt()); }();
         [&] { QCOMPARE(main.lblSekce->property("Tag").toString(), QStringLiteral("1")); }();
         [] { QVERIFY(overviewAnswered()); }();
         return main;

@@ -76,6 +76,7 @@ class TestSelection : public QObject
         for (QAction *item : main.mnuSekceX)
             if (item->text() == name)
                 testsupport::chooseFromMenu(main.mnuKatalog, main.mnuSekce, item);
+        [] { QVERIFY(viewsBuilt()); }();
         frmVyber *w = frmVyber::Loaded();
         [&] { QVERIFY(w && frmPrehled::Loaded()); }();
         [&] { QVERIFY(overviewAnswered()); }();

@@ -75,6 +75,13 @@ class TestStartup : public QObject
     bool m_drivesSections = false;
 
     QString program() const { return m_folder->file(QStringLiteral("Oskal")); }
+    // The start, run to its end: the views it opens come in turns after Main returns.
+    std::optional<int> start(const QStringList &arguments = {}) const
+    {
+        const std::optional<int> end = Main(program(), arguments);
+        [] { QVERIFY(viewsBuilt()); }();
+        return end;
+    }
     QString catalog() const { return m_folder->file(QStringLiteral("QIRData.mdb")); }
 
     // Runs a statement on the folder's catalog, made from the fresh one when missing.
@@ -286,7 +293,7 @@ private Q_SLOTS:
         testsupport::ScriptedBoxes boxes;
         if (!message.isEmpty())
             boxes.expect(vbOK);
-        const auto end = Main(program(), {});
+        const auto end = start();
         if (message.isEmpty()) {
             QVERIFY(!end);
             QVERIFY(frmMain::Loaded() && frmMain::Loaded()->isVisible());
@@ -330,7 +337,7 @@ private Q_SLOTS:
                         {"2", "dvě", "two", "NULL"},
                         {"4", "čtyři", "four", "四"}});
         withSection();
-        const auto end = Main(program(), {});
+        const auto end = start();
         QVERIFY(!end);
         QCOMPARE(Jazyk, jazyk);
         QCOMPARE(Preklady->count(), 3);  // the repeated id is left out
@@ -367,7 +374,7 @@ private Q_SLOTS:
             writeLanguages(path, {{"1", "a", "b"}}, columns);
         }
         withSection();
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         QCOMPARE(Preklady->count(), 0);
         QCOMPARE(frmMain::Loaded()->windowTitle(), QStringLiteral("Oskal"));
     }
@@ -377,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(catalog()));
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);  // the fresh catalog has no section yet
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         QVERIFY(QFile::exists(catalog()));
         QCOMPARE(VerzeDat, QStringLiteral("3.0.4"));
         QCOMPARE(VerzeProgramu, QStringLiteral("3.0.4"));
@@ -391,7 +398,7 @@ private Q_SLOTS:
         QFile::remove(m_folder->file(QStringLiteral("Lang.mdb")));
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);
-        QCOMPARE(Main(program(), {}), std::optional<int>(1));
+        QCOMPARE(start(), std::optional<int>(1));
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("Datový soubor QIRData.mdb nebyl nalezen. Aplikace bude ukončena."));
         QCOMPARE(boxes.shown()[0].title, QStringLiteral("Spuštění aplikace Oskal"));
         QCOMPARE(boxes.shown()[0].style, int(vbExclamation));
@@ -421,7 +428,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(target, catalog()));
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);  // no section yet, or the copy that cannot be made
-        const auto end = Main(program(), {});
+        const auto end = start();
         QVERIFY(QFileInfo(catalog()).isSymLink());
         QCOMPARE(QFileInfo(catalog()).symLinkTarget(), target);
         if (folderThere) {
@@ -488,7 +495,7 @@ private Q_SLOTS:
                                img + QLatin1Char('/') + unnumbered};
         for (const QString &file : stale + kept)
             write(file);
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         for (const QString &file : stale)
             QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
         for (const QString &file : kept)
@@ -499,7 +506,7 @@ private Q_SLOTS:
     {
         withSection();
         QFile::setPermissions(catalog(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         QVERIFY(QFile::permissions(catalog()) & QFileDevice::WriteOwner);
     }
 
@@ -524,7 +531,7 @@ private Q_SLOTS:
         const QByteArray before = [&] { QFile f(catalog()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);
-        QCOMPARE(Main(program(), {}), std::optional<int>(1));
+        QCOMPARE(start(), std::optional<int>(1));
         const QStringList lines = boxes.shown()[0].text.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], QStringLiteral("Chyba při otevírání dat. Aplikaci nelze spustit."));
@@ -562,7 +569,7 @@ private Q_SLOTS:
         testsupport::ScriptedBoxes boxes;
         if (refused)
             boxes.expect(vbOK);
-        const auto end = Main(program(), arguments);
+        const auto end = start(arguments);
         QCOMPARE(Restart, !refused);
         if (!refused) {
             QVERIFY(!end);
@@ -583,7 +590,7 @@ private Q_SLOTS:
         QLockFile elsewhere(ZamekInstance(other.file(QStringLiteral("Oskal"))));
         QVERIFY(elsewhere.tryLock(0));
         withSection();
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
     }
 
     // Ctrl held: the repair is offered first, then the registration of the older controls.
@@ -609,7 +616,7 @@ private Q_SLOTS:
         if (repair == vbYes)
             boxes.expect(vbOK);
         boxes.expect(answer);
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("Opravit systémovou databázi?"));
         if (repair == vbYes)
             QCOMPARE(boxes.shown()[1].text, QStringLiteral("Oprava systémové databáze proběhla v pořádku!"));
@@ -667,7 +674,7 @@ private Q_SLOTS:
             sys::setKeyStateHook([](sys::Key k) -> std::optional<bool> { return k == sys::Key::Control; });
             boxes.expect(vbYes).expect(vbOK).expect(vbNo);
         }
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         QVERIFY(frmPrehled::Loaded());
         QStringList names;
         auto rs = Db->OpenRecordset(QStringLiteral("select name from sqlite_master where type='index' "
@@ -687,7 +694,7 @@ private Q_SLOTS:
         NastavSelhaniSondy(true);
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);
-        QCOMPARE(Main(program(), {QStringLiteral("r")}), std::optional<int>(1));
+        QCOMPARE(start({QStringLiteral("r")}), std::optional<int>(1));
         QCOMPARE(boxes.shown().size(), size_t(1));
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("Registrace komponent neproběhla úspěšně. Aplikaci nelze spustit."));
         QCOMPARE(boxes.shown()[0].title, QStringLiteral("Registrace komponent aplikace"));
@@ -712,7 +719,7 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         NastavSelhaniSondy(true);
         testsupport::ScriptedBoxes boxes;  // no box
-        QCOMPARE(Main(program(), {}), std::optional<int>(0));
+        QCOMPARE(start(), std::optional<int>(0));
         QVERIFY(!frmMain::Loaded());
         QVERIFY(!Db);
         QLockFile lock(ZamekInstance(program()));
@@ -734,7 +741,7 @@ private Q_SLOTS:
         NastavSelhaniSondy(true);
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);
-        QCOMPARE(Main(program(), {}), std::optional<int>(1));
+        QCOMPARE(start(), std::optional<int>(1));
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("Aplikaci se nepodařilo znovu spustit. Spusťte ji prosím znovu sami."));
         QCOMPARE(boxes.shown()[0].title, QStringLiteral("Registrace komponent aplikace"));
         QCOMPARE(boxes.shown()[0].style, int(vbCritical));
@@ -745,7 +752,7 @@ private Q_SLOTS:
     {
         withSection();
         KorekceVysky = -1;
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         QCOMPARE(int(KorekceVysky), NejmensiVyskaOkna() - 405);
     }
 
@@ -767,7 +774,7 @@ private Q_SLOTS:
             f.write("picture");
         }
         withSection();
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         QVERIFY(QDir(img).exists());
         QStringList expected;
         if (!folderThere)
@@ -796,7 +803,7 @@ private Q_SLOTS:
             UlozInfo(QStringLiteral("VyberWindowShow"), vyber);
         if (!nahled.isNull())
             UlozInfo(QStringLiteral("NahledWindowShow"), nahled);
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         QCOMPARE(frmMain::Form().lblSekce->property("Tag").toString(), QStringLiteral("2"));
         QCOMPARE(frmMain::Form().lblSekce->text(), QStringLiteral("ZNÁMKY"));
         QCOMPARE(openViews(), views);
@@ -841,7 +848,7 @@ private Q_SLOTS:
         };
         store();
         withSection();
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         frmMain &main = frmMain::Form();
         QCOMPARE(QRect(main.pos(), main.size()), QRect(0, 0, 800, 600));
         // The defaults: 11800 x 3740 twips in the corner, 5800 x 3900 at 6000, 3750 and
@@ -882,7 +889,7 @@ private Q_SLOTS:
     void ownIcon()
     {
         onCatalog({QStringLiteral("insert into Sekce (Sekce, Nazev) values (2, 'Známky')")});
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         const QIcon icon = QApplication::windowIcon();
         QVERIFY(!icon.isNull());
         const QImage own = icon.pixmap(32).toImage();
@@ -945,7 +952,7 @@ private Q_SLOTS:
                 QTest::mouseClick(w.cmdEnd, Qt::LeftButton);
             }
         });
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         QVERIFY(shown);
         QCOMPARE(boxes.shown()[0].text,
                  QStringLiteral("Není navedena žádná sekce. Naveďte novou sekci a proveďte nastavení katalogu."));
@@ -982,7 +989,7 @@ private Q_SLOTS:
                    QStringLiteral("insert into Sekce (Sekce, Nazev) values (5, 'Auta')")});
         if (!setting.isNull())
             UlozInfo(QStringLiteral("Sekce"), setting);
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         QCOMPARE(frmMain::Form().lblSekce->property("Tag").toString(), tag);
         QCOMPARE(PrehledOtevren(), !tag.isEmpty());
     }
@@ -1004,7 +1011,7 @@ private Q_SLOTS:
         QFile::remove(m_folder->file(QStringLiteral("Lang.mdb")));
         testsupport::ScriptedBoxes boxes;
         boxes.expect(vbOK);
-        QCOMPARE(Main(program(), {}), std::optional<int>(1));
+        QCOMPARE(start(), std::optional<int>(1));
         QCOMPARE(boxes.shown().size(), size_t(1));
         QCOMPARE(boxes.shown()[0].text,
                  QStringLiteral("V datovém souboru chybí tabulka, bez které program nepracuje: %1\n%2\n"
@@ -1130,7 +1137,7 @@ private Q_SLOTS:
         QObject scope;
         whenLoginShows(&scope, login, &loginShown, &passwords);
 
-        const auto result = Main(program(), {});
+        const auto result = start();
 
         QCOMPARE(logOf(scripted), boxes);
         QCOMPARE(loginShown, !login.isEmpty());
@@ -1189,7 +1196,7 @@ private Q_SLOTS:
         const QString typed = QStringLiteral("Sklad v přízemí u hlavní brány!");  // 31 characters
         testsupport::ScriptedBoxes scripted;
         answerBoxes(scripted, {QStringLiteral("input ") + typed, QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("ok")});
-        QCOMPARE(Main(program(), {}), std::optional<int>(1));
+        QCOMPARE(start(), std::optional<int>(1));
         QCOMPARE(scripted.shown().size(), size_t(4));
         QCOMPARE(scripted.shown()[1].text, message);
         QCOMPARE(scripted.shown()[1].title, title);
@@ -1228,7 +1235,7 @@ private Q_SLOTS:
         whenLoginShows(&scope, refused ? QStringList() : QStringList{QStringLiteral("password tajne"), QStringLiteral("ok")},
                        &loginShown, &passwords);
 
-        const auto result = Main(program(), {});
+        const auto result = start();
 
         QCOMPARE(loginShown, !refused);
         Db.reset();
@@ -1267,7 +1274,7 @@ private Q_SLOTS:
         }
         UlozInfo(QStringLiteral("chkAllRecords"), QStringLiteral("false"));
         const auto limitBack = qScopeGuard([] { SmazInfo(QStringLiteral("chkAllRecords")); });
-        QVERIFY(!Main(program(), {}));
+        QVERIFY(!start());
         frmPrehled *overview = frmPrehled::Loaded();
         QVERIFY(overview);
         QVERIFY(overview->Nacita());
@@ -1298,8 +1305,9 @@ private Q_SLOTS:
             }
         });
         closer.start();
-        QCOMPARE(Main(program(), {}), std::optional<int>(0));
-        QVERIFY(!frmMain::Loaded() || !frmMain::Loaded()->isVisible());  // closed; deleted by the event loop
+        // The window closes between the turns that build the views, after the start.
+        QVERIFY(!start());
+        QTRY_VERIFY(!frmMain::Loaded() || !frmMain::Loaded()->isVisible());  // closed; deleted by the event loop
         QVERIFY(!frmPrehled::Loaded());
         QVERIFY(!frmVyber::Loaded());
         QVERIFY(!PrehledOtevren());
