@@ -9,7 +9,10 @@
 // The load lasts until its last row is in the grid; the first screen until the grid's
 // cells paint with rows again after the section is loaded anew; the event wait is the longest gap between
 // two ticks of a 1 ms timer meanwhile. Memory is the peak the process reached while it
-// loaded every record, per record, beside the bare API's rows kept as texts.
+// loaded every record, per record, beside the bare API's rows kept as texts. Each load
+// runs while another workstation saves a record every 100 ms: its longest save, beside
+// its saves with no load under way. The same again with the record limit off after the
+// overview's indexes are dropped (a catalog whose definitions were never saved).
 #include "VarnexEditUni.h"
 #include "benchmemory.h"
 #include "benchsupport.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QLocale>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -34,6 +38,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sqlite3.h>
 #include <thread>
@@ -183,43 +188,63 @@ double steppedTexts(const QString &path, const QString &sql)
     return ms;
 }
 
-// Another workstation on the catalog meanwhile: a record of its own saved every 100 ms,
-// each save timed from its begin to its commit, the engine waiting up to 10 s for the
-// lock. The longest of those times is how long the overview kept it waiting.
+// Another workstation on the catalog meanwhile: this program again, in a process of its
+// own (`--writer PATH`), saving a record of its own every 100 ms, each save timed from its
+// begin to its commit, the engine waiting up to 10 s for the lock, until its input closes;
+// then it prints the longest of those times (how long the overview kept it waiting) and
+// the saves refused.
+int runWriter(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 10000);
+    std::atomic<bool> stop{false};
+    std::thread input([&stop] {
+        while (std::fgetc(stdin) != EOF) {
+        }
+        stop = true;
+    });
+    double longest = 0;
+    int failed = 0;
+    for (int i = 0; !stop; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray sql = "update Katalog set Pol30C = 'stanice " + QByteArray::number(i) + "' where Inter = 1";
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            ++failed;
+        longest = std::max(longest, double(t.nsecsElapsed()) / 1e6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    input.join();
+    sqlite3_close(db);
+    std::printf("%f %d\n", longest, failed);
+    return 0;
+}
+
 class Writer
 {
 public:
     explicit Writer(const QString &path)
     {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(m_db, 10000);
-        m_thread = std::thread([this] {
-            for (int i = 0; !m_stop; ++i) {
-                QElapsedTimer t;
-                t.start();
-                const QByteArray sql = "update Katalog set Pol30C = 'stanice " + QByteArray::number(i) + "' where Inter = 1";
-                if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-                    ++m_failed;
-                m_longest = std::max(m_longest.load(), t.nsecsElapsed() / 1000000.0);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        });
+        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--writer"), path});
+        m_process.waitForStarted();
     }
-    ~Writer()
+    // Stops it: what it measured.
+    void stop()
     {
-        m_stop = true;
-        m_thread.join();
-        sqlite3_close(m_db);
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(30000);
+        const QList<QByteArray> said = m_process.readAllStandardOutput().trimmed().split(' ');
+        m_longest = said.value(0).toDouble();
+        m_failed = said.value(1).toInt();
     }
     double longestMs() const { return m_longest; }
     int failed() const { return m_failed; }
 
 private:
-    sqlite3 *m_db = nullptr;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::atomic<double> m_longest{0};
-    std::atomic<int> m_failed{0};
+    QProcess m_process;
+    double m_longest = 0;
+    int m_failed = 0;
 };
 
 void figure(const char *name, int records, double value, const char *unit)
@@ -272,8 +297,9 @@ void measure(const QString &upg, int records)
         double writeWait = 0, writeAlone = 0;
         int writesFailed = 0;
         for (int run = 0; run < kRuns; ++run) {
-            const Writer other(path);
+            Writer other(path);
             const Load l = loadSection(rows);
+            other.stop();
             times.push_back(l.ms);
             screens.push_back(l.firstScreenMs);
             worst = std::max(worst, l.longestWaitMs);
@@ -282,8 +308,9 @@ void measure(const QString &upg, int records)
         }
         {
             // The same saves with no read under way: their floor.
-            const Writer other(path);
+            Writer other(path);
             QThread::msleep(500);
+            other.stop();
             writeAlone = other.longestMs();
         }
         const QString sql = QStringLiteral("select ") + Prehled().SeznamPoli() + QStringLiteral(" from Katalog where sekce=1 order by ")
@@ -318,6 +345,8 @@ void measure(const QString &upg, int records)
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--writer") == 0)
+        return runWriter(QString::fromLocal8Bit(argv[2]));
     QApplication app(argc, argv);
     qInstallMessageHandler(quietPlatform);
     QList<int> sizes;
