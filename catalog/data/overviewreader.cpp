@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -401,6 +402,7 @@ private:
                 return;
             // The stretch ends at the kUsek-th record of the table after the last one.
             usek.DoKlice.reset();
+            nechZapsat();
             auto konec = m_db.OpenRecordset(QStringLiteral("select Inter from Katalog where Inter > %1 order by Inter "
                                                            "limit 1 offset %2")
                                                 .arg(usek.Od->Klic)
@@ -409,6 +411,7 @@ private:
             if (!konec->Eof())
                 usek.DoKlice = konec->Fields(0).Value().toLong();
             konec.reset();
+            nechZapsat();
             m_db.Execute(QStringLiteral("insert into temp.oskal_poradi (hodnota, klic) ") + usek.Select());
             total += int(m_db.RecordsAffected());
             if (usek.DoKlice)
@@ -466,6 +469,7 @@ private:
     // statement's last column, of the last.
     int readRows(const QString &sql, qint64 *at = nullptr)
     {
+        nechZapsat();
         int got = 0;
         auto rs = m_db.OpenRecordset(sql, dao::dbOpenForwardOnly);
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -506,6 +510,7 @@ private:
         PrikazPrehledu p = statement();
         p.Od = from;
         p.Limit = rows;
+        nechZapsat();
         int got = 0;
         auto rs = m_db.OpenRecordset(p.Select(), dao::dbOpenForwardOnly);
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -574,12 +579,23 @@ private:
     // A statement of its own, between pages or beside the one open.
     void countAll()
     {
+        if (!m_pocet)
+            nechZapsat();
         m_batch.total = m_pocet ? *m_pocet
                                 : int(m_db.OpenRecordset(m_q.Prikaz.Count(), dao::dbOpenForwardOnly)->Fields(0).Value().toLong());
         m_counted = true;
     }
 
     bool stopped() const { return m_reader.stopped(); }
+
+    // A write of this program waits for no statement of ours: the engine would let each of
+    // our statements take the file ahead of it, one after the other, for as long as the
+    // read lasts. The next statement waits for the write instead.
+    void nechZapsat() const
+    {
+        while (dao::ZapisujeSe() && !stopped())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 
     OverviewReader &m_reader;
     dao::Database &m_db;

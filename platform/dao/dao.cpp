@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -15,6 +16,27 @@
 #include <unistd.h>
 
 namespace dao {
+
+namespace {
+
+// Writes of this process under way, every connection's.
+std::atomic<int> g_zapisy{0};
+
+// Counts a write for as long as it lives.
+struct Zapis {
+    Zapis() { ++g_zapisy; }
+    ~Zapis() { --g_zapisy; }
+    Zapis(const Zapis &) = delete;
+    Zapis &operator=(const Zapis &) = delete;
+};
+
+}  // namespace
+
+bool ZapisujeSe()
+{
+    return g_zapisy.load() > 0;
+}
+
 
 using namespace detail;
 
@@ -240,6 +262,8 @@ void Database::endLevel(bool commit)
     m_transactionDepth = level - 1;
     if (level == 1 && m_writer) {
         m_writer = false;
+        // The commit waits for the readers to let go of the file: counted meanwhile.
+        const Zapis zapis;
         try {
             exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
         } catch (const VbError &) {
@@ -272,6 +296,9 @@ void Database::Execute(const QString &sql, int)
     if (sqlite3_stmt_readonly(stmt) && startsWithWord(statement.sql, "select"))
         raise(err::CannotExecuteSelect, kDatabase, QStringLiteral("Cannot execute a select query."));
     const int changesBefore = sqlite3_total_changes(db);
+    std::optional<Zapis> zapis;
+    if (!sqlite3_stmt_readonly(stmt) && sqlite3_get_autocommit(db))
+        zapis.emplace();
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }

@@ -463,5 +463,11 @@ bool SameContent(const QString &a, const QString &b, const QStringList &except =
 void SyncFile(const QString &path);
 // The errors of the last failed operation, as the engine's error collection held them.
 const QList<VbError> &Errors();
+// Whether a connection of this process writes to the file now: a transaction's commit, or
+// a write statement outside a transaction, under way. The engine lets connections of one
+// process read the file again and again ahead of a write of the same process that waits
+// for them to let go, so a reader in a thread of its own leaves its next statement until
+// this is false.
+bool ZapisujeSe();
 
 }  // namespace dao
