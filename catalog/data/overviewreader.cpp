@@ -351,8 +351,10 @@ public:
 private:
     enum class Way { Sorted, Paged };
 
-    // Records of the table, at most, that one statement of a sorted read goes through.
+    // Records of the table, at most, that one statement of a sorted read goes through,
+    // and records it looks up by their place in the order.
     static constexpr int kUsek = 16384;
+    static constexpr int kStrana = 1000;
 
     // The statement of the query in its whole order, ties by key: what every page is cut
     // from.
@@ -454,13 +456,16 @@ private:
         m_db.Execute(QStringLiteral("delete from temp.oskal_poradi"));
         qint64 at = first;  // the last position read
         while (true) {
-            const int room = m_want;
+            // Each record of a page is a look-up of its own in the catalog: a batch is
+            // read in statements of a few, each over before the next begins.
+            const int room = std::min(m_want - int(m_batch.rows.size()), kStrana);
             const int got = readRows(page.arg(at).arg(room), &at);
             if (stopped())
                 return;
             if (got < room)
                 break;
-            send(false);
+            if (m_batch.rows.size() >= m_want)
+                send(false);
         }
         send(true);
     }
