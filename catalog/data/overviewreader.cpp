@@ -507,10 +507,8 @@ private:
         send(true);
     }
 
-    // `rows` of the query from `from` on (all of them when none), in one statement. Passed
-    // on as they come when `stream`: a statement the engine sorts for, that must not be
-    // read again page by page.
-    int readPage(const std::optional<PrikazPrehledu::Zacatek> &from, std::optional<int> rows, bool stream = false)
+    // `rows` of the query from `from` on, in one statement.
+    int readPage(const std::optional<PrikazPrehledu::Zacatek> &from, int rows)
     {
         PrikazPrehledu p = statement();
         p.Od = from;
@@ -519,26 +517,21 @@ private:
         int got = 0;
         auto rs = m_db.OpenRecordset(p.Select(), dao::dbOpenForwardOnly);
         for (; !rs->Eof(); rs->MoveNext()) {
-            if (stream && stopped())
-                return got;
-            take(*rs, rows && got == *rows - 1);
+            take(*rs, got == rows - 1);
             ++got;
-            if (stream && m_batch.rows.size() >= m_want)
-                send(false);
         }
         return got;
     }
 
-    // `rows` after the last one read (all when none): within the records of its value
-    // first (by key), then past that value.
-    int readOn(std::optional<int> rows)
+    // `rows` after the last one read: within the records of its value first (by key),
+    // then past that value.
+    int readOn(int rows)
     {
-        const bool stream = !rows;
         PrikazPrehledu::Zacatek from{m_lastValue, m_lastKey, false};
-        int got = readPage(from, rows, stream);
-        if (!m_byKey && (!rows || got < *rows)) {
+        int got = readPage(from, rows);
+        if (!m_byKey && got < rows) {
             from.Dalsi = true;
-            got += readPage(from, rows ? std::optional<int>(*rows - got) : std::nullopt, stream);
+            got += readPage(from, rows - got);
         }
         return got;
     }
